@@ -1,0 +1,28 @@
+// The song-module player: reads a module in place and, once per timer tick,
+// writes what the stored values ask of the OPL2 through fm::OplWrite.
+#pragma once
+#include <stdint.h>
+
+namespace fm {
+
+// Starts the module from position 0, row 0, with speed 2 and every channel c
+// on instrument c. The module is read in place and never beyond `length`.
+void PlayerStart(const uint8_t* module, uint16_t length);
+
+// One timer tick of playback; does nothing when no song is started.
+void PlayerTick();
+
+// Keys every channel off, silences the card and forgets the song.
+void PlayerStop();
+
+// Whether a song is playing.
+bool PlayerActive();
+
+// The song position and row that the next row played will come from.
+struct PlayerPosition {
+    uint8_t position;
+    uint8_t row;
+};
+PlayerPosition PlayerWhere();
+
+}  // namespace fm

@@ -1,0 +1,76 @@
+#include "hw/host/run_control.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace host {
+
+void RunControl::BeginRetrace() {
+    ShowFrame();
+    if (frame_limit_ != 0 && frame_ >= frame_limit_) Stop(0);
+    ++frame_;
+    for (auto& hook : retrace_hooks_) hook();
+    auto [first, last] = events_.equal_range(frame_);
+    for (auto it = first; it != last; ++it) it->second();
+    events_.erase(first, last);
+    for (RunObserver* observer : observers_) observer->OnRetrace(frame_);
+}
+
+void RunControl::ShowPendingFrame() { ShowFrame(); }
+
+void RunControl::ShowFrame() {
+    if (frame_ == 0 || shown_ == frame_) return;
+    shown_ = frame_;
+    for (RunObserver* observer : observers_) observer->OnFrame(frame_);
+}
+
+void RunControl::EndObservers(bool by_itself) {
+    for (RunObserver* observer : observers_) observer->OnEnd(by_itself);
+    observers_.clear();
+    std::fflush(stdout);
+}
+
+void RunControl::Exit(int return_code) {
+    ShowFrame();
+    EndObservers(true);
+    std::exit(return_code);
+}
+
+void RunControl::Stop(int return_code) {
+    ShowFrame();
+    EndObservers(false);
+    std::exit(return_code);
+}
+
+void RunControl::At(uint32_t frame, std::function<void()> event) {
+    events_.emplace(frame, std::move(event));
+}
+
+void RunControl::OnEveryRetrace(std::function<void()> hook) {
+    retrace_hooks_.push_back(std::move(hook));
+}
+
+void RunControl::AddObserver(RunObserver* observer) { observers_.push_back(observer); }
+
+RunControl& Run() {
+    static RunControl run;
+    return run;
+}
+
+namespace {
+std::vector<std::function<void(std::string_view)>>& ConsoleSinks() {
+    static std::vector<std::function<void(std::string_view)>> sinks;
+    return sinks;
+}
+}  // namespace
+
+void AddConsoleSink(std::function<void(std::string_view)> sink) {
+    ConsoleSinks().push_back(std::move(sink));
+}
+
+void ConsoleWrite(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    for (auto& sink : ConsoleSinks()) sink(text);
+}
+
+}  // namespace host
