@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace host {
 
@@ -17,12 +18,18 @@ public:
     // What mode 03h does: every cell a space on light grey (07h), cursor 0607h at 0,0.
     void SetMode03();
 
+    // What DOS's print does through the BIOS teletype: characters land at the cursor,
+    // which advances and wraps; CR returns, LF moves down, BS steps back, BEL sounds
+    // no bell here; below the last row the screen scrolls up one row.
+    void Write(std::string_view text);
+
     std::array<uint8_t, Bytes> memory{};
     uint16_t cursor_shape = DefaultCursorShape;
     int cursor_row = 0;
     int cursor_column = 0;
 };
 
+// The one text screen of this process. Text that DOS prints appears on it.
 TextScreen& TheTextScreen();
 
 }  // namespace host
