@@ -1,0 +1,25 @@
+// The bars of the opening and the closing: whole rows of FFh in planes 0 and 1
+// (colour 3), drawn on the page at offset 0 while it is on screen.
+#pragma once
+#include <stdint.h>
+
+#include "hw/vga.h"
+
+constexpr uint8_t BarPlanesMask = 0x03;
+constexpr uint16_t RowBytes = 80;
+constexpr uint16_t SecondPage = 32000;
+constexpr uint16_t TopBarRow = 80;       // bars at rest: rows 80-81 ...
+constexpr uint16_t BottomBarRow = 318;   // ... and rows 318-319
+constexpr int DacBytes = 48;             // entries 0 to 15
+
+constexpr uint16_t RowStart(uint16_t row) { return static_cast<uint16_t>(row * RowBytes); }
+
+// A row of page 0, written from byte 0 to byte 79.
+inline void FillRowForward(uint16_t row, uint8_t value) {
+    for (uint16_t i = 0; i < RowBytes; ++i) hw::WriteDisplay(RowStart(row) + i, value);
+}
+
+// A row of page 0, written from byte 79 to byte 0.
+inline void FillRowBackward(uint16_t row, uint8_t value) {
+    for (uint16_t i = RowBytes; i-- > 0;) hw::WriteDisplay(RowStart(row) + i, value);
+}
