@@ -26,30 +26,28 @@ BiosKeyBuffer& TheBiosKeyBuffer() {
 
 namespace {
 
-// Characters of the unshifted US keyboard for make codes 00h to 39h; 0 where the key
-// gives none (shift, control, alt: the BIOS stores no key for them).
-constexpr char UnshiftedCharacters[] =
-    "\0\x1b"
-    "1234567890-=\b\t"
-    "qwertyuiop[]\r\0"
-    "asdfghjkl;'`\0\\"
-    "zxcvbnm,./\0*\0 ";
-
 constexpr uint8_t LeftShift = 0x2A;
 constexpr uint8_t RightShift = 0x36;
 constexpr uint8_t Control = 0x1D;
 constexpr uint8_t Alt = 0x38;
-constexpr uint8_t BreakBit = 0x80;
+constexpr uint8_t CapsLock = 0x3A;
+constexpr uint8_t NumLock = 0x45;
+constexpr uint8_t ScrollLock = 0x46;
 
 }  // namespace
 
-uint16_t BiosKeyForScanCode(uint8_t make_code) {
-    if (make_code & BreakBit) return 0;
-    if (make_code == LeftShift || make_code == RightShift || make_code == Control || make_code == Alt) return 0;
-    uint8_t character = 0;
-    if (make_code < sizeof UnshiftedCharacters - 1) character = static_cast<uint8_t>(UnshiftedCharacters[make_code]);
-    // Function and cursor keys: the scan code with no character.
-    return static_cast<uint16_t>(make_code << 8 | character);
+uint16_t BiosKeyWord(uint8_t scan_code, uint8_t character) {
+    switch (scan_code) {
+    case 0:
+    case LeftShift:
+    case RightShift:
+    case Control:
+    case Alt:
+    case CapsLock:
+    case NumLock:
+    case ScrollLock: return 0;  // they change the shift state, kept apart from the buffer
+    default: return static_cast<uint16_t>(scan_code << 8 | character);
+    }
 }
 
 }  // namespace host

@@ -34,8 +34,8 @@ BiosKeyBuffer& TheBiosKeyBuffer();
 // The space bar as the BIOS stores it: scan code 39h, character 20h.
 inline constexpr uint16_t SpaceKey = 0x3920;
 
-// The key the BIOS stores for a set-1 make code with no shift held (US layout):
-// scan code in the high byte, the character or 0 in the low byte. 0 for break codes.
-uint16_t BiosKeyForScanCode(uint8_t make_code);
+// The word the keyboard interrupt stores for a key press: the set-1 scan code in the
+// high byte, the character (or 0) in the low byte. Shift, Ctrl and Alt store nothing: 0.
+uint16_t BiosKeyWord(uint8_t scan_code, uint8_t character);
 
 }  // namespace host

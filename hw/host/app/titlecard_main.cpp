@@ -1,0 +1,115 @@
+// titlecard on the modelled PC: the colour text screen, the BIOS key buffer and an
+// FM card, shown in a window with sound, or headless for tests and captures.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hw/host/app/common_options.h"
+#include "hw/host/fm/fm_setup.h"
+#include "hw/host/fm/module_file.h"
+#include "hw/host/keyboard/bios_keyboard.h"
+#include "hw/host/present/sdl_window.h"
+#include "hw/host/present/text_capture.h"
+#include "hw/host/present/text_render.h"
+#include "hw/host/run_control.h"
+#include "hw/host/vga/text_screen.h"
+#include "titlecard/entry.h"
+
+namespace {
+
+struct TitleCardOptions {
+    host::CommonOptions common;
+    std::vector<std::string> key_at;
+    bool no_sound = false;
+    std::string wav_path;
+    std::string opl_log_path;
+    std::string song_path;
+    std::string emulator;
+};
+
+std::string EmulatorList() {
+    std::string list;
+    for (const std::string& name : host::FmEmulatorNames()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options) {
+    host::AddCommonOptions(app, options.common);
+    app.add_option("--key-at", options.key_at, "press the space bar as retrace F begins (repeatable)")
+        ->type_name("F")
+        ->take_all();
+    app.add_flag("--no-sound", options.no_sound, "no FM card answers: the card is shown without music");
+    host::AddOutputPathOption(app, "--wav", options.wav_path, "write what the FM card played as a 16-bit PCM WAV");
+    host::AddOutputPathOption(app, "--opl-log", options.opl_log_path,
+                              "write every OPL register write as a line TICK REG VAL");
+    app.add_option("--song", options.song_path, "play this song module instead of the stored one")
+        ->type_name("PATH");
+    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + EmulatorList())->type_name("NAME");
+    host::ParseOptionsOrExit(app, argc, argv, options.common);
+}
+
+host::FmOptions FmOptionsOrExit(const CLI::App& app, const TitleCardOptions& options) {
+    host::FmOptions fm;
+    fm.card_present = !options.no_sound;
+    fm.emulator = options.emulator;
+    fm.wav_path = options.wav_path;
+    fm.opl_log_path = options.opl_log_path;
+    fm.realtime_audio = !options.common.headless;
+    fm.frame_period = host::TextFrame;
+    if (!options.song_path.empty()) {
+        std::string problem = host::LoadModuleFile(options.song_path, &fm.song);
+        if (!problem.empty()) host::UsageError(app, problem);
+    }
+    std::string problem = host::CheckFmOptions(fm);
+    if (!problem.empty()) host::UsageError(app, problem);
+    return fm;
+}
+
+// The keyboard interrupt stores each press, typematic repeats included, in the BIOS buffer.
+void StoreKey(const host::KeyEvent& key) {
+    if (!key.pressed) return;
+    uint16_t word = host::BiosKeyWord(key.scan_code, key.ascii);
+    if (word != 0) host::TheBiosKeyBuffer().Push(word);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Shows the board's title card with its music until a key is pressed.", "titlecard"};
+    TitleCardOptions options;
+    ParseOrExit(app, argc, argv, options);
+
+    std::vector<uint32_t> key_frames;
+    for (const std::string& text : options.key_at) {
+        uint32_t frame = 0;
+        if (!host::ParseFrameNumber(text, &frame))
+            host::UsageError(app, "--key-at: '" + text + "' is not a frame number (1 or more)");
+        key_frames.push_back(frame);
+    }
+    host::FmOptions fm = FmOptionsOrExit(app, options);
+
+    host::RunControl& run = host::Run();
+    run.SetFrameLimit(options.common.frames);
+    for (uint32_t frame : key_frames)
+        run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
+
+    static host::TextCapture capture("titlecard");
+    for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
+    for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
+    if (!capture.empty()) run.AddObserver(&capture);
+
+    static std::unique_ptr<host::SdlWindow> window;
+    if (!options.common.headless) {
+        std::string error;
+        window = host::SdlWindow::Open(
+            {"titlecard", host::TextPictureWidth, host::TextPictureHeight, host::TextFrame},
+            [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheTextScreen().memory, rgb); }, StoreKey,
+            &error);
+        if (!window) host::UsageError(app, error);
+        run.AddObserver(window.get());
+    }
+
+    host::InstallFmCard(fm);
+    TitleCardMain();
+}

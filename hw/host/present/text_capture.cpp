@@ -1,0 +1,47 @@
+#include "hw/host/present/text_capture.h"
+
+#include <cstdio>
+
+#include "hw/host/present/atomic_file.h"
+#include "hw/host/present/png_file.h"
+#include "hw/host/present/text_render.h"
+#include "hw/host/vga/text_screen.h"
+
+namespace host {
+
+std::vector<uint8_t> TextCapture::DumpBytes() {
+    const TextScreen& screen = TheTextScreen();
+    std::vector<uint8_t> bytes(screen.memory.begin(), screen.memory.end());
+    bytes.push_back(static_cast<uint8_t>(screen.cursor_shape & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(screen.cursor_shape >> 8));
+    return bytes;
+}
+
+void TextCapture::OnFrame(uint32_t frame) {
+    std::string error;
+    for (auto [it, last] = dumps_.equal_range(frame); it != last; it = dumps_.erase(it))
+        if (!WriteFileAtomically(it->second, DumpBytes(), &error)) Fail(error);
+    auto [first, last] = shots_.equal_range(frame);
+    if (first == last) return;
+    std::vector<uint8_t> rgb(size_t(TextPictureWidth) * TextPictureHeight * 3);
+    RenderTextScreen(TheTextScreen().memory, rgb);
+    for (auto it = first; it != last; it = shots_.erase(it))
+        if (!WritePng(it->second, TextPictureWidth, TextPictureHeight, rgb, &error)) Fail(error);
+}
+
+void TextCapture::OnEnd(bool) {
+    for (const auto* files : {&dumps_, &shots_})
+        for (const auto& [frame, path] : *files)
+            std::fprintf(stderr, "%s: the run ended before frame %u; %s not written\n", program_.c_str(),
+                         unsigned(frame), path.c_str());
+    dumps_.clear();
+    shots_.clear();
+}
+
+// A capture the user asked for could not be written: the run must not end as a success.
+void TextCapture::Fail(const std::string& problem) {
+    std::fprintf(stderr, "%s: %s\n", program_.c_str(), problem.c_str());
+    Run().Stop(1);
+}
+
+}  // namespace host

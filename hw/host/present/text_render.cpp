@@ -1,0 +1,62 @@
+#include "hw/host/present/text_render.h"
+
+#include "hw/host/present/vga_font.h"
+
+namespace host {
+namespace {
+
+constexpr int Columns = 80;
+constexpr int Rows = 25;
+
+// The attribute controller's line-graphics mode (on after mode 03h): for the box-drawing
+// codes C0h to DFh the ninth pixel column repeats the eighth, so horizontal lines join;
+// every other code gets background there.
+constexpr uint8_t FirstLineGraphicsCode = 0xC0;
+constexpr uint8_t LastLineGraphicsCode = 0xDF;
+
+constexpr uint8_t ForegroundMask = 0x0F;
+constexpr uint8_t BackgroundMask = 0x07;  // bit 7 of the attribute is blink, not intensity
+
+// DAC entries of mode 03h's 16 text colours, 6 bits each: red, green, blue.
+constexpr uint8_t TextDac[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0x2A}, {0x00, 0x2A, 0x00}, {0x00, 0x2A, 0x2A},
+    {0x2A, 0x00, 0x00}, {0x2A, 0x00, 0x2A}, {0x2A, 0x15, 0x00}, {0x2A, 0x2A, 0x2A},
+    {0x15, 0x15, 0x15}, {0x15, 0x15, 0x3F}, {0x15, 0x3F, 0x15}, {0x15, 0x3F, 0x3F},
+    {0x3F, 0x15, 0x15}, {0x3F, 0x15, 0x3F}, {0x3F, 0x3F, 0x15}, {0x3F, 0x3F, 0x3F},
+};
+
+constexpr uint8_t DacTo8Bits(uint8_t value) { return static_cast<uint8_t>((value * 255 + 31) / 63); }
+
+void DrawCell(uint8_t character, uint8_t attribute, int cell_x, int cell_y, std::span<uint8_t> rgb) {
+    const Rgb8 foreground = TextColour(attribute & ForegroundMask);
+    const Rgb8 background = TextColour((attribute >> 4) & BackgroundMask);
+    const bool ninth_repeats = character >= FirstLineGraphicsCode && character <= LastLineGraphicsCode;
+    for (int y = 0; y < TextCellHeight; ++y) {
+        const uint8_t bits = VgaFont8x16[character][y];
+        uint8_t* pixel = &rgb[(size_t(cell_y + y) * TextPictureWidth + cell_x) * 3];
+        for (int x = 0; x < TextCellWidth; ++x, pixel += 3) {
+            bool on = x < 8 ? (bits >> (7 - x)) & 1 : ninth_repeats && (bits & 1);
+            const Rgb8& colour = on ? foreground : background;
+            pixel[0] = colour.red;
+            pixel[1] = colour.green;
+            pixel[2] = colour.blue;
+        }
+    }
+}
+
+}  // namespace
+
+Rgb8 TextColour(int index) {
+    const uint8_t* dac = TextDac[index & 0x0F];
+    return {DacTo8Bits(dac[0]), DacTo8Bits(dac[1]), DacTo8Bits(dac[2])};
+}
+
+void RenderTextScreen(std::span<const uint8_t> memory, std::span<uint8_t> rgb) {
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column) {
+            size_t cell = (size_t(row) * Columns + column) * 2;
+            DrawCell(memory[cell], memory[cell + 1], column * TextCellWidth, row * TextCellHeight, rgb);
+        }
+}
+
+}  // namespace host
