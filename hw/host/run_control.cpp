@@ -33,13 +33,13 @@ void RunControl::EndObservers(bool by_itself) {
 void RunControl::Exit(int return_code) {
     ShowFrame();
     EndObservers(true);
-    std::exit(return_code);
+    std::exit(failed_ && return_code == 0 ? 1 : return_code);
 }
 
 void RunControl::Stop(int return_code) {
     ShowFrame();
     EndObservers(false);
-    std::exit(return_code);
+    std::exit(failed_ && return_code == 0 ? 1 : return_code);
 }
 
 void RunControl::At(uint32_t frame, std::function<void()> event) {

@@ -56,6 +56,10 @@ public:
 
     void AddObserver(RunObserver* observer);
 
+    // An output the user asked for could not be made: the process ends with exit
+    // code 1 where it would have ended with 0, once every observer has closed.
+    void ReportFailure() { failed_ = true; }
+
 private:
     void ShowFrame();
     void EndObservers(bool by_itself);
@@ -63,6 +67,7 @@ private:
     uint32_t frame_ = 0;
     uint32_t shown_ = 0;
     uint32_t frame_limit_ = 0;
+    bool failed_ = false;
     std::multimap<uint32_t, std::function<void()>> events_;
     std::vector<std::function<void()>> retrace_hooks_;
     std::vector<RunObserver*> observers_;

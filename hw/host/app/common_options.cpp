@@ -1,0 +1,166 @@
+#include "hw/host/app/common_options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+// Collected as text and checked after parsing, so every problem is reported the same way.
+struct RawFrameFiles {
+    std::vector<std::string> dumps;
+    std::vector<std::string> shots;
+    std::vector<const std::string*> output_paths;  // from AddOutputPathOption, checked too
+};
+
+RawFrameFiles& Raw(const CLI::App& app) {
+    // One parse per process; keyed by the app so tests may build several.
+    static std::map<const CLI::App*, RawFrameFiles> raw;
+    return raw[&app];
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool ParseFrameNumber(const std::string& text, uint32_t* frame) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + uint64_t(c - '0');
+    }
+    if (value == 0 || value > UINT32_MAX) return false;
+    *frame = uint32_t(value);
+    return true;
+}
+
+bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* problem) {
+    size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        *problem = "'" + text + "' is not F:PATH (a frame number, a colon, a file name)";
+        return false;
+    }
+    if (!ParseFrameNumber(text.substr(0, colon), &file->frame)) {
+        *problem = "'" + text.substr(0, colon) + "' in '" + text + "' is not a frame number (1 or more)";
+        return false;
+    }
+    file->path = text.substr(colon + 1);
+    if (file->path.empty()) {
+        *problem = "'" + text + "' names no file after the colon";
+        return false;
+    }
+    return true;
+}
+
+bool CheckOutputPath(const std::string& path, std::string* problem) {
+    if (path.empty()) {
+        *problem = "an empty file name";
+        return false;
+    }
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            *problem = path + ": is a folder";
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            *problem = path + ": is not a plain file";
+            return false;
+        }
+    }
+    // Files are written beside their target and renamed into place: the folder must be writable.
+    std::string folder = FolderOf(path);
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        *problem = path + ": folder " + folder + " does not exist";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        *problem = path + ": cannot write in folder " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void UsageError(const CLI::App& app, const std::string& problem) {
+    std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), problem.c_str());
+    std::exit(UsageExitCode);
+}
+
+void AddCommonOptions(CLI::App& app, CommonOptions& options) {
+    RawFrameFiles& raw = Raw(app);
+    app.add_flag("--headless", options.headless,
+                 "no window, no pacing, no sound device: run as fast as the machine can");
+    app.add_option("--frames", options.frames,
+                   "stop after display frame N if the program has not ended by itself")
+        ->type_name("N")
+        ->check(CLI::Range(uint32_t(1), uint32_t(UINT32_MAX)));
+    app.add_option("--dump", raw.dumps, "write the machine state of display frame F to PATH (repeatable)")
+        ->type_name("F:PATH")
+        ->take_all();
+    app.add_option("--shot", raw.shots, "write a PNG picture of display frame F to PATH (repeatable)")
+        ->type_name("F:PATH.png")
+        ->take_all();
+}
+
+CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
+                                 const std::string& description) {
+    RawFrameFiles& raw = Raw(app);
+    raw.output_paths.push_back(&path);
+    return app.add_option(name, path, description)->type_name("PATH");
+}
+
+void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        std::exit(0);
+    } catch (const CLI::CallForAllHelp&) {
+        std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
+        std::exit(0);
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        for (char& c : what)
+            if (c == '\n') c = ' ';
+        UsageError(app, what);
+    }
+
+    RawFrameFiles& raw = Raw(app);
+    std::string problem;
+    std::set<std::string> paths;
+    auto check_path = [&](const std::string& path) {
+        if (!CheckOutputPath(path, &problem)) UsageError(app, problem);
+        if (!paths.insert(path).second) UsageError(app, path + ": named by two options");
+    };
+    for (auto [texts, files] : {std::pair{&raw.dumps, &options.dumps}, std::pair{&raw.shots, &options.shots}}) {
+        for (const std::string& text : *texts) {
+            FrameFile file;
+            if (!ParseFrameFile(text, &file, &problem)) UsageError(app, problem);
+            check_path(file.path);
+            files->push_back(file);
+        }
+    }
+    // A frame after the last one the run will show would never be written.
+    for (const auto* files : {&options.dumps, &options.shots})
+        for (const FrameFile& file : *files)
+            if (options.frames != 0 && file.frame > options.frames)
+                UsageError(app, file.path + ": frame " + std::to_string(file.frame) + " comes after --frames " +
+                                    std::to_string(options.frames));
+    for (const std::string* path : raw.output_paths)
+        if (!path->empty()) check_path(*path);
+}
+
+}  // namespace host

@@ -1,0 +1,62 @@
+// The options every program of the modelled PC takes: --headless, --frames N,
+// --dump F:PATH, --shot F:PATH.png (both repeatable) and --help.
+//
+// Use:
+//     CLI::App app{"What the program does", "name"};
+//     host::CommonOptions common;
+//     host::AddCommonOptions(app, common);
+//     std::string trace;                       // the program's own options
+//     host::AddOutputPathOption(app, "--trace", trace, "...");
+//     host::ParseOptionsOrExit(app, argc, argv, common);
+//
+// ParseOptionsOrExit prints --help to stdout and exits 0; on a bad option or an
+// output path that cannot be written it prints one line "name: problem" to stderr
+// and exits 2 before anything is written.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Exit code for a command line that cannot be run.
+inline constexpr int UsageExitCode = 2;
+
+// "F:PATH": a file written with the state of display frame F (frames count from 1).
+struct FrameFile {
+    uint32_t frame = 0;
+    std::string path;
+};
+
+struct CommonOptions {
+    bool headless = false;
+    uint32_t frames = 0;  // 0: no limit
+    std::vector<FrameFile> dumps;
+    std::vector<FrameFile> shots;
+};
+
+void AddCommonOptions(CLI::App& app, CommonOptions& options);
+
+// An option naming a file the program will write: checked like the paths of --dump.
+CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
+                                 const std::string& description);
+
+// Parses, checks every output path, and returns only if the run can go ahead.
+void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options);
+
+// Prints "name: problem" on stderr and exits with UsageExitCode.
+[[noreturn]] void UsageError(const CLI::App& app, const std::string& problem);
+
+// Whether `path` names a file this process could create or replace; `problem` says why not.
+bool CheckOutputPath(const std::string& path, std::string* problem);
+
+// A frame number as options take it: a whole number from 1 to 2^32 - 1.
+bool ParseFrameNumber(const std::string& text, uint32_t* frame);
+
+// "F:PATH" split at the first colon.
+bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* problem);
+
+}  // namespace host

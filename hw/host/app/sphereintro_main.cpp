@@ -1,0 +1,91 @@
+// The sphere intro on the modelled PC: the command line, the keyboard events it
+// schedules, the captures and the window, then the intro itself.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hw/host/app/common_options.h"
+#include "hw/host/keyboard/keyboard_controller.h"
+#include "hw/host/present/graphics_capture.h"
+#include "hw/host/present/sdl_window.h"
+#include "hw/host/run_control.h"
+#include "hw/host/vga/graphics_picture.h"
+#include "hw/host/vga/vga.h"
+#include "hw/host/virtual_clock.h"
+#include "sphereintro/entry.h"
+
+namespace {
+
+// An ESC press is released this many retraces after it was pressed.
+constexpr uint32_t EscReleaseDelayFrames = 3;
+
+struct IntroOptions {
+    host::CommonOptions common;
+    std::vector<uint32_t> esc_at;
+    bool esc_hold = false;
+    std::string trace;
+};
+
+void ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** argv) {
+    host::AddCommonOptions(app, options.common);
+    app.add_option("--esc-at", options.esc_at,
+                   "press ESC as retrace F begins and release it at retrace F+3 (repeatable)")
+        ->type_name("F")
+        ->check(CLI::Range(uint32_t(1), uint32_t(UINT32_MAX - EscReleaseDelayFrames)))
+        ->take_all();
+    app.add_flag("--esc-hold", options.esc_hold, "ESC is held down before the intro starts and never released");
+    host::AddOutputPathOption(app, "--trace", options.trace,
+                              "write a line a display frame: frame, display start, DAC entry 0 (R G B)");
+    host::ParseOptionsOrExit(app, argc, argv, options.common);
+}
+
+void ScheduleKeys(const IntroOptions& options) {
+    host::KeyboardController& keyboard = host::TheKeyboardController();
+    for (uint32_t frame : options.esc_at) {
+        host::Run().At(frame, [&keyboard] { keyboard.Receive(host::EscMakeCode); });
+        host::Run().At(frame + EscReleaseDelayFrames,
+                       [&keyboard] { keyboard.Receive(host::EscMakeCode | host::ReleaseBit); });
+    }
+    if (options.esc_hold) keyboard.Receive(host::EscMakeCode);
+}
+
+void TypeKey(const host::KeyEvent& key) {
+    host::KeyboardController& keyboard = host::TheKeyboardController();
+    if (key.extended) keyboard.Receive(host::ExtendedPrefix);
+    keyboard.Receive(key.pressed ? key.scan_code : uint8_t(key.scan_code | host::ReleaseBit));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"The sphere intro: a turning sphere of dots and pages of text on a VGA, until ESC.",
+                 "sphereintro"};
+    IntroOptions options;
+    ParseIntroOptions(app, options, argc, argv);
+
+    host::Vga& vga = host::TheVga();
+    host::Run().SetFrameLimit(options.common.frames);
+    ScheduleKeys(options);
+
+    std::unique_ptr<host::SdlWindow> window;
+    if (!options.common.headless) {
+        std::string error;
+        window = host::SdlWindow::Open(
+            {"sphereintro", host::GraphicsPictureWidth, host::GraphicsPictureHeight, host::GraphicsFrame},
+            [&vga](std::span<uint8_t> rgb) { host::RenderGraphicsPicture(vga, rgb); }, TypeKey, &error);
+        if (!window) host::UsageError(app, error);
+    }
+
+    static host::GraphicsCapture capture(vga, app.get_name());
+    for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
+    for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
+    if (!options.trace.empty()) {
+        std::string error;
+        if (!capture.StartTrace(options.trace, &error)) host::UsageError(app, error);
+    }
+    if (capture.active()) host::Run().AddObserver(&capture);
+    if (window) host::Run().AddObserver(window.get());
+
+    IntroMain();
+}

@@ -1,0 +1,42 @@
+// Output files that appear whole or not at all: the bytes go to a temporary file
+// beside the target, which is renamed over the target only once it is complete.
+// A run that fails or is cut short leaves no half-written file behind.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace host {
+
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();  // abandons the file unless Commit succeeded
+
+    // Creates the temporary file for `path`. False, with `error` set, if it cannot.
+    bool Open(const std::string& path, std::string* error);
+    // Appends bytes; false, with `error` set, on a write failure.
+    bool Write(std::span<const uint8_t> bytes, std::string* error);
+    bool Write(std::string_view text, std::string* error);
+    // Flushes, closes and renames the file into place.
+    bool Commit(std::string* error);
+    // Removes the temporary file; the target is left as it was.
+    void Abandon();
+
+    bool is_open() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    std::string temp_path_;
+};
+
+// Writes `bytes` to `path` through an AtomicFile.
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error);
+
+}  // namespace host

@@ -1,0 +1,20 @@
+// The picture a VGA monitor shows of the planar graphics: 640x400 pixels from the
+// latched start address, each pixel's four plane bits through the palette
+// registers to a DAC entry, its 6-bit levels scaled to 8 bits.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "hw/host/vga/vga.h"
+
+namespace host {
+
+inline constexpr int GraphicsPictureWidth = 640;
+inline constexpr int GraphicsPictureHeight = 400;
+inline constexpr size_t GraphicsPictureBytes = size_t(GraphicsPictureWidth) * GraphicsPictureHeight * 3;
+
+// Fills `rgb` (GraphicsPictureBytes: rows top to bottom, red, green, blue).
+void RenderGraphicsPicture(const Vga& vga, std::span<uint8_t> rgb);
+
+}  // namespace host

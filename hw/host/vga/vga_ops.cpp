@@ -1,0 +1,56 @@
+// The display operations on the modelled VGA, each made through the ports as the
+// DOS build makes them, and the BIOS video services.
+#include "hw/host/run_control.h"
+#include "hw/host/vga/text_screen.h"
+#include "hw/host/vga/vga.h"
+#include "hw/text.h"
+#include "hw/vga.h"
+
+namespace hw {
+
+using host::TheVga;
+using host::Vga;
+
+void SetDisplayStart(uint16_t offset) {
+    TheVga().OutWord(host::CrtcIndexPort, uint16_t((offset & 0xFF00) | Vga::CrtcStartAddressHigh));
+    TheVga().OutWord(host::CrtcIndexPort, uint16_t((offset << 8) | Vga::CrtcStartAddressLow));
+}
+
+void SetWritePlanes(uint8_t mask) {
+    TheVga().OutWord(host::SequencerIndexPort, uint16_t(mask << 8 | Vga::SeqMapMask));
+}
+
+void SetReadPlane(uint8_t plane) {
+    TheVga().OutWord(host::GraphicsIndexPort, uint16_t(plane << 8 | Vga::GcReadMapSelect));
+}
+
+uint8_t ReadCrtc(uint8_t index) {
+    TheVga().Out(host::CrtcIndexPort, index);
+    return TheVga().In(host::CrtcDataPort);
+}
+
+void WriteCrtc(uint8_t index, uint8_t value) {
+    TheVga().Out(host::CrtcIndexPort, index);
+    TheVga().Out(host::CrtcDataPort, value);
+}
+
+void SetDacWriteIndex(uint8_t index) { TheVga().Out(host::DacWriteIndexPort, index); }
+
+void WriteDacData(uint8_t value) { TheVga().Out(host::DacDataPort, value); }
+
+uint8_t ReadDisplay(uint16_t offset) { return TheVga().ReadMemory(offset); }
+
+void WriteDisplay(uint16_t offset, uint8_t value) { TheVga().WriteMemory(offset, value); }
+
+void SetVideoMode(uint8_t mode) {
+    // Leaving graphics ends the frame in progress: it is shown as it stands.
+    if (TheVga().graphics()) host::Run().ShowPendingFrame();
+    TheVga().SetMode(mode);
+    if (mode == host::Mode03Text80x25) host::TheTextScreen().SetMode03();
+}
+
+void LoadPaletteRegisters(const uint8_t* registers) { TheVga().LoadPaletteRegisters(registers); }
+
+void SetCursorShape(uint16_t shape) { host::TheTextScreen().cursor_shape = shape; }
+
+}  // namespace hw
