@@ -9,8 +9,7 @@ namespace fm {
 // on instrument c. The module is read in place and never beyond `length`.
 // A song already playing is stopped first. A module too short to hold its
 // order list, or whose jumps from position 0 loop without reaching a pattern,
-// is not started
-// (PlayerActive() stays false).
+// is not started (PlayerActive() stays false).
 void PlayerStart(const uint8_t* module, uint16_t length);
 
 // One timer tick of playback; does nothing when no song is started.
