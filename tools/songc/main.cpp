@@ -1,0 +1,101 @@
+// songc: compiles a song score into a song module, as C++ source of the stored
+// table and as a raw module file to play with hscplay.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "tools/songc/cpp_writer.h"
+#include "tools/songc/module_builder.h"
+#include "tools/songc/score_parser.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return !in.bad();
+}
+
+// Writes beside the target and renames, so a failed run leaves no half file.
+bool WriteFileWhole(const std::string& path, const std::string& bytes, std::string& error) {
+    std::string temporary = path + ".songc-tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out) out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (out) out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"songc: compiles a song score (instruments, patterns, order list) into a song module"};
+    std::string score_path, cpp_path, hsc_path, source_name;
+    app.add_option("SCORE", score_path, "the score to compile")->required();
+    app.add_option("--cpp", cpp_path, "write the module as C++ source of the SongModule table");
+    app.add_option("--hsc", hsc_path, "write the module's raw bytes, for hscplay");
+    app.add_option("--source-name", source_name, "the score's path as named in the C++ file (default: SCORE)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::cerr << "songc: " << e.what() << " (see --help)\n";
+        return 2;
+    }
+
+    std::string text;
+    if (!ReadFile(score_path, text)) {
+        std::cerr << "songc: cannot read " << score_path << "\n";
+        return 1;
+    }
+    auto parsed = host::songc::ParseScore(text);
+    if (!parsed.score) {
+        std::cerr << score_path;
+        if (parsed.error.line) std::cerr << ":" << parsed.error.line;
+        std::cerr << ": " << parsed.error.message << "\n";
+        return 1;
+    }
+    const auto& score = *parsed.score;
+    auto module = host::songc::BuildModule(score);
+
+    std::string error;
+    if (!cpp_path.empty()) {
+        auto cpp = host::songc::ModuleAsCpp(module, score, source_name.empty() ? score_path : source_name);
+        if (!WriteFileWhole(cpp_path, cpp, error)) {
+            std::cerr << "songc: " << error << "\n";
+            return 1;
+        }
+    }
+    if (!hsc_path.empty()) {
+        std::string bytes(module.begin(), module.end());
+        if (!WriteFileWhole(hsc_path, bytes, error)) {
+            std::cerr << "songc: " << error << "\n";
+            return 1;
+        }
+    }
+    std::printf("%s: %zu instruments, %zu patterns, %zu order entries, %zu bytes\n", score_path.c_str(),
+                score.instruments.size(), score.patterns.size(), score.order.size(), module.size());
+    return 0;
+}
