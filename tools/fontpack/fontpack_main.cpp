@@ -1,0 +1,74 @@
+// fontpack: reads the font art, builds the FontStrip and writes it packed as
+// the source file of the stored PackedBlock, then prints the block's figures.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "tools/fontpack/block_source.h"
+#include "tools/fontpack/font_art.h"
+#include "tools/fontpack/lzw_packer.h"
+
+namespace {
+
+// Writes beside the target and renames, so a failed run leaves no half file.
+bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
+  const std::string temporary = path + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return error = path + ": cannot be written", false;
+    out << text;
+    out.close();
+    if (!out) {
+      std::filesystem::remove(temporary);
+      return error = path + ": writing failed", false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    std::filesystem::remove(temporary);
+    return error = path + ": " + ec.message(), false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Packs the font art into the stored PackedBlock source file and prints its figures."};
+  std::string font_path;
+  std::string output_path;
+  bool quiet = false;
+  app.add_option("FONT", font_path, "font art: 40 glyphs of 16 x 17 pixels ('#' set, '.' clear)")->required();
+  app.add_option("OUTPUT", output_path, "the source file to write, e.g. sphereintro/data/packed_font.cpp")->required();
+  app.add_flag("-q,--quiet", quiet, "print nothing on success");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);
+    std::cerr << "fontpack: " << e.what() << " (see --help)\n";
+    return 2;
+  }
+
+  std::string error;
+  host::FontStrip strip;
+  if (!host::ReadFontArt(font_path, strip, error)) {
+    std::cerr << "fontpack: " << error << "\n";
+    return 1;
+  }
+  host::PackedBlockData packed;
+  if (!host::PackBlock(strip, packed, error) ||
+      !WriteWhole(output_path, host::PackedBlockSource(packed.bytes), error)) {
+    std::cerr << "fontpack: " << error << "\n";
+    return 1;
+  }
+  if (!quiet) {
+    std::cout << "wrote " << output_path << ": " << strip.size() << " bytes of strip packed\n"
+              << host::DescribeFigures(packed.figures);
+  }
+  return 0;
+}
