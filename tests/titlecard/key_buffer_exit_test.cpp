@@ -1,0 +1,37 @@
+// The show in this process, to look into the BIOS key buffer when it ends: only the
+// key that ended the show is consumed, the ones typed after it stay for DOS.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "hw/host/fm/fm_setup.h"
+#include "hw/host/keyboard/bios_keyboard.h"
+#include "hw/host/run_control.h"
+#include "titlecard/entry.h"
+
+namespace {
+
+class KeysLeft : public host::RunObserver {
+public:
+    void OnEnd(bool by_itself) override {
+        std::fprintf(stderr, "ended %s at frame %u, keys left %d, next %04x\n", by_itself ? "by itself" : "cut short",
+                     unsigned(host::Run().frame()), host::TheBiosKeyBuffer().size(), host::TheBiosKeyBuffer().Peek());
+    }
+};
+
+void RunShowWithTwoKeys() {
+    host::FmOptions fm;
+    fm.card_present = false;
+    host::InstallFmCard(fm);
+    static KeysLeft keys_left;
+    host::Run().AddObserver(&keys_left);
+    host::Run().At(10, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
+    host::Run().At(20, [] { host::TheBiosKeyBuffer().Push(0x1C0D); });  // Enter
+    TitleCardMain();
+}
+
+TEST(TitleCardKeys, OnlyTheFirstKeyIsConsumed) {
+    EXPECT_EXIT(RunShowWithTwoKeys(), testing::ExitedWithCode(0), "ended by itself at frame 44, keys left 1, next 1c0d");
+}
+
+}  // namespace
