@@ -14,7 +14,7 @@ constexpr uint8_t WaveSelectEnable = 0x20;
 
 constexpr uint8_t StartSpeed = 2;
 
-// F-numbers of the twelve semitones from C within one block.
+// F-numbers of the twelve semitones of a block, lowest first.
 constexpr uint16_t SemitoneFnum[12] = {363, 385, 408, 432, 458, 485,
                                        514, 544, 577, 611, 647, 686};
 
