@@ -47,6 +47,17 @@ bool ParseFrameNumber(const std::string& text, uint32_t* frame) {
     return true;
 }
 
+CLI::Validator FrameNumberCheck(uint32_t last) {
+    return CLI::Validator(
+        [last](std::string& text) -> std::string {
+            uint32_t frame = 0;
+            if (!ParseFrameNumber(text, &frame) || frame > last)
+                return "'" + text + "' is not a frame number from 1 to " + std::to_string(last);
+            return {};
+        },
+        "");
+}
+
 bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* problem) {
     size_t colon = text.find(':');
     if (colon == std::string::npos) {
@@ -106,7 +117,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     app.add_option("--frames", options.frames,
                    "stop after display frame N if the program has not ended by itself")
         ->type_name("N")
-        ->check(CLI::Range(uint32_t(1), uint32_t(UINT32_MAX)));
+        ->check(FrameNumberCheck());
     app.add_option("--dump", raw.dumps, "write the machine state of display frame F to PATH (repeatable)")
         ->type_name("F:PATH")
         ->take_all();

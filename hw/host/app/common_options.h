@@ -56,6 +56,9 @@ bool CheckOutputPath(const std::string& path, std::string* problem);
 // A frame number as options take it: a whole number from 1 to 2^32 - 1.
 bool ParseFrameNumber(const std::string& text, uint32_t* frame);
 
+// Checks an option's value is a frame number no larger than `last`; for CLI::Option::check.
+CLI::Validator FrameNumberCheck(uint32_t last = UINT32_MAX);
+
 // "F:PATH" split at the first colon.
 bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* problem);
 

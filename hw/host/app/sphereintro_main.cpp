@@ -32,7 +32,7 @@ void ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** ar
     app.add_option("--esc-at", options.esc_at,
                    "press ESC as retrace F begins and release it at retrace F+3 (repeatable)")
         ->type_name("F")
-        ->check(CLI::Range(uint32_t(1), uint32_t(UINT32_MAX - EscReleaseDelayFrames)))
+        ->check(host::FrameNumberCheck(UINT32_MAX - EscReleaseDelayFrames))
         ->take_all();
     app.add_flag("--esc-hold", options.esc_hold, "ESC is held down before the intro starts and never released");
     host::AddOutputPathOption(app, "--trace", options.trace,

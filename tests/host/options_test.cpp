@@ -1,0 +1,82 @@
+// Bad command lines: one line on stderr naming the problem, exit code 2, and no
+// file written. Checked on the intro's binary and on the stand-in that shares its main.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "subprocess.h"
+
+namespace {
+
+std::vector<std::string> Programs() {
+    std::vector<std::string> programs{STANDIN_PATH};
+    if (FileExists(SPHEREINTRO_PATH)) programs.push_back(SPHEREINTRO_PATH);
+    return programs;
+}
+
+TEST(Options, BadCommandLinesAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        std::vector<std::string> args;  // "@" stands for the test's folder
+        const char* named;              // a part of the message
+    };
+    const Case cases[] = {
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "many"}, "many"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--dump", "12"}, "F:PATH"},
+        {{"--dump", "0:@/d"}, "frame number"},
+        {{"--dump", "x:@/d"}, "frame number"},
+        {{"--dump", "5:"}, "no file"},
+        {{"--shot", "5:@/missing/s.png"}, "does not exist"},
+        {{"--shot", "5:@"}, "folder"},
+        {{"--trace", "@/missing/t.txt"}, "does not exist"},
+        {{"--esc-at", "0"}, "--esc-at"},
+        {{"--esc-at"}, "--esc-at"},
+        {{"--dump", "9:@/d", "--frames", "5"}, "after --frames"},
+        {{"--dump", "3:@/same", "--shot", "4:@/same"}, "two options"},
+        {{"--colour"}, "--colour"},
+        {{"extra"}, "extra"},
+    };
+    for (const std::string& program : Programs()) {
+        for (const Case& c : cases) {
+            TempFolder folder;
+            std::vector<std::string> args{"--headless", "--trace", folder / "trace.txt"};
+            for (std::string arg : c.args) {
+                if (size_t at = arg.find('@'); at != std::string::npos) arg.replace(at, 1, folder.path());
+                args.push_back(arg);
+            }
+            if (c.args[0] == "--trace") args.erase(args.begin() + 1, args.begin() + 3);
+            RunResult run = RunProgram(program, args);
+            std::string what = program + " " + c.args[0] + ": " + run.err;
+            EXPECT_EQ(run.exit_code, 2) << what;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what;
+            EXPECT_NE(run.err.find(c.named), std::string::npos) << what;
+            EXPECT_TRUE(run.out.empty()) << what;
+            EXPECT_TRUE(ListFolder(folder.path()).empty()) << what;
+        }
+    }
+}
+
+TEST(Options, FolderWithoutWriteRightIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+    TempFolder folder;
+    ASSERT_EQ(mkdir((folder / "ro").c_str(), 0555), 0);
+    RunResult run = RunProgram(STANDIN_PATH, {"--headless", "--dump", "1:" + (folder / "ro/d")});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+}
+
+TEST(Options, HelpNamesEveryOptionAndExitsZero) {
+    for (const std::string& program : Programs()) {
+        RunResult run = RunProgram(program, {"--help"});
+        EXPECT_EQ(run.exit_code, 0) << program;
+        for (const char* option : {"--headless", "--frames", "--dump", "--shot", "--trace", "--esc-at", "--esc-hold"})
+            EXPECT_NE(run.out.find(option), std::string::npos) << program << " " << option;
+    }
+}
+
+}  // namespace

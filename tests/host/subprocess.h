@@ -1,0 +1,32 @@
+// Runs a program of the build as a user would and collects what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int exit_code = -1;  // -1: did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// `unset_env` names variables removed from the child's environment.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& unset_env = {});
+
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+// Names of the entries of a folder, "." and ".." left out.
+std::vector<std::string> ListFolder(const std::string& folder);
+
+// A fresh folder under the test temp folder, removed with its files at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
