@@ -145,6 +145,8 @@ bool ValidEffect(uint8_t effect) {
     return kind == 0x1 || kind == 0x2 || kind == 0xA || kind == 0xB || kind == 0xC || kind == 0xF;
 }
 
+bool StartsBlock(std::string_view word) { return word == "order" || word == "instrument" || word == "pattern"; }
+
 // A "#" that begins a word starts a comment; inside a note name (C#4) it is a sharp.
 size_t CommentStart(std::string_view line) {
     for (size_t i = 0; i < line.size(); ++i)
@@ -247,6 +249,9 @@ private:
             auto [at, text] = BlockLine(line, "instrument " + std::to_string(number));
             auto fields = Words(text);
             if (fields[0] == "end") break;
+            if (StartsBlock(fields[0]))
+                Fail(line, "instrument " + std::to_string(number) + " has no end line before line " +
+                               std::to_string(at));
             if (auto it = seen.find(fields[0]); it != seen.end())
                 Fail(at, Quote(fields[0]) + " is already given on line " + std::to_string(it->second));
             seen[fields[0]] = at;
@@ -304,6 +309,9 @@ private:
         for (;;) {
             auto [at, text] = BlockLine(line, "pattern " + std::to_string(number));
             if (text == "end") break;
+            if (auto first = Words(text); StartsBlock(first[0]))
+                Fail(line, "pattern " + std::to_string(number) + " has no end line before line " +
+                               std::to_string(at));
             last_row = ReadRow(at, text, last_row, pattern);
         }
     }
