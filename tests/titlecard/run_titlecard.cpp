@@ -27,9 +27,10 @@ TitlecardRun::TitlecardRun() {
 
 TitlecardRun::~TitlecardRun() { std::filesystem::remove_all(folder_); }
 
-RunResult TitlecardRun::Run(const std::string& arguments) {
+RunResult TitlecardRun::Run(const std::string& arguments, const std::string& environment) {
     std::string out = folder_ + "/.stdout", err = folder_ + "/.stderr";
-    std::string command = "cd '" + folder_ + "' && '" TITLECARD_BIN "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    std::string command = "cd '" + folder_ + "' && " +
+                          (environment.empty() ? "" : "env " + environment + " ") + "'" TITLECARD_BIN "' " + arguments + " >'" + out + "' 2>'" + err + "'";
     int status = std::system(command.c_str());
     RunResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

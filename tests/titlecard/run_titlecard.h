@@ -16,8 +16,9 @@ public:
     TitlecardRun();   // a new empty folder for the run's files
     ~TitlecardRun();  // removes it
 
-    // Runs build/bin/titlecard with `arguments` (already quoted where needed) in the folder.
-    RunResult Run(const std::string& arguments);
+    // Runs build/bin/titlecard with `arguments` (already quoted where needed) in the
+    // folder, under `env` with `environment` when that is given.
+    RunResult Run(const std::string& arguments, const std::string& environment = "");
 
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
     bool Exists(const std::string& name) const;
