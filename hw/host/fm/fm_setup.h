@@ -2,8 +2,11 @@
 // timer (1193182 / 65536 Hz) counted in samples of its own output.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "hw/host/virtual_clock.h"
 
 namespace host {
 
@@ -13,6 +16,11 @@ struct FmOptions {
     std::string wav_path;           // what the card played, as 16-bit PCM WAV
     std::string opl_log_path;       // every register write as "TICK REG VAL"
     bool realtime_audio = false;    // play on the sound device, ticked by its callback
+    // Non-empty: StartSong plays this module instead of the one the program hands
+    // it (--song; read it with LoadModuleFile of hw/host/fm/module_file.h).
+    std::vector<uint8_t> song;
+    // Headless, the card's time follows the display frames of this mode.
+    FramePeriod frame_period = TextFrame;
 };
 
 // The emulator names --opl accepts, the default first.
@@ -22,7 +30,11 @@ std::vector<std::string> FmEmulatorNames();
 std::string CheckFmOptions(const FmOptions& options);
 
 // Builds the card and hooks it into the run: headless, the card's time follows
-// the display frames; with realtime audio, the sound device's callback drives it.
+// the display frames (at retrace n it has played up to the start of frame n; at
+// the end of the run, up to the end of the last frame); with realtime audio, the
+// sound device's callback drives it. Without a sound device a warning goes to
+// stderr and the card plays silently, its time following the frames. The WAV and
+// the log are put in place when the run ends. Call it once, after CheckFmOptions.
 void InstallFmCard(const FmOptions& options);
 
 }  // namespace host

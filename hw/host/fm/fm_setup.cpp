@@ -1,0 +1,129 @@
+#include "hw/host/fm/fm_setup.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+
+#include "hw/host/fm/installed_card.h"
+#include "hw/host/fm/opl_log.h"
+#include "hw/host/present/staged_file.h"
+#include "hw/host/present/wav_file.h"
+#include "hw/host/run_control.h"
+
+namespace host {
+
+namespace {
+
+// Follows the run: keeps the card's time with the display frames when no sound
+// device drives it, and puts the recordings in place at the end.
+class FmRunObserver : public RunObserver {
+public:
+    FmRunObserver(InstalledCard& installed, FramePeriod period) : installed_(installed), period_(period) {}
+
+    OplLog log;
+    WavFile wav;
+    bool log_open = false;
+    bool wav_open = false;
+
+    void OnRetrace(uint32_t frame) override {
+        if (installed_.audio.is_open()) return;
+        installed_.card->RenderUntil(SamplesBeforeFrame(frame, period_, FmCard::SampleRateHz));
+    }
+
+    void OnEnd(bool by_itself) override {
+        (void)by_itself;
+        if (installed_.audio.is_open()) {
+            installed_.audio.Close();
+        } else {
+            uint64_t end_frame = uint64_t(Run().frame()) + 1;
+            installed_.card->RenderUntil(SamplesBeforeFrame(end_frame, period_, FmCard::SampleRateHz));
+        }
+        std::string error;
+        if (wav_open && !wav.Commit(&error)) Complain(error);
+        if (log_open && !log.Commit(&error)) Complain(error);
+    }
+
+private:
+    static void Complain(const std::string& error) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+    }
+
+    InstalledCard& installed_;
+    FramePeriod period_;
+};
+
+[[noreturn]] void FailSetup(const std::string& error) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+    std::exit(2);
+}
+
+std::string EmulatorList() {
+    std::string list;
+    for (const std::string& name : FmEmulatorNames()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+}  // namespace
+
+InstalledCard& TheInstalledCard() {
+    static InstalledCard installed;
+    return installed;
+}
+
+std::vector<std::string> FmEmulatorNames() { return OplEmulatorNames(); }
+
+std::string CheckFmOptions(const FmOptions& options) {
+    if (!options.emulator.empty()) {
+        bool known = false;
+        for (const std::string& name : FmEmulatorNames()) known = known || name == options.emulator;
+        if (!known) return "unknown FM emulator '" + options.emulator + "' (choose one of " + EmulatorList() + ")";
+    }
+    if (!options.wav_path.empty() && options.wav_path == options.opl_log_path) {
+        return "the WAV file and the OPL log cannot both be " + options.wav_path;
+    }
+    if (!options.wav_path.empty()) {
+        if (std::string error = CheckWritable(options.wav_path); !error.empty()) return error;
+    }
+    if (!options.opl_log_path.empty()) {
+        if (std::string error = CheckWritable(options.opl_log_path); !error.empty()) return error;
+    }
+    return "";
+}
+
+void InstallFmCard(const FmOptions& options) {
+    InstalledCard& installed = TheInstalledCard();
+    if (installed.card != nullptr) return;
+    if (std::string error = CheckFmOptions(options); !error.empty()) FailSetup(error);
+
+    const std::string name = options.emulator.empty() ? FmEmulatorNames().front() : options.emulator;
+    installed.card = std::make_unique<FmCard>(MakeOplEmulator(name, FmCard::SampleRateHz));
+    installed.answers = options.card_present;
+    installed.song = options.song;
+
+    static FmRunObserver observer(installed, options.frame_period);
+    std::string error;
+    if (!options.opl_log_path.empty()) {
+        if (!observer.log.Open(options.opl_log_path, &error)) FailSetup(error);
+        observer.log_open = true;
+        installed.card->SetWriteRecorder(
+            [](uint32_t tick, uint16_t reg, uint8_t value) { observer.log.Record(tick, reg, value); });
+    }
+    if (!options.wav_path.empty()) {
+        if (!observer.wav.Open(options.wav_path, FmCard::SampleRateHz, &error)) FailSetup(error);
+        observer.wav_open = true;
+        installed.card->SetSampleRecorder(
+            [](const int16_t* samples, size_t count) { observer.wav.Append(samples, count); });
+    }
+    Run().AddObserver(&observer);
+
+    if (options.realtime_audio && options.card_present) {
+        FmCard* card = installed.card.get();
+        if (!installed.audio.Open(FmCard::SampleRateHz,
+                                  [card](int16_t* out, size_t count) { card->Render(out, count); }, &error)) {
+            std::fprintf(stderr, "%s: %s; the music plays silently\n", program_invocation_short_name,
+                         error.c_str());
+        }
+    }
+}
+
+}  // namespace host

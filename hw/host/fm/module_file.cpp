@@ -1,0 +1,39 @@
+#include "hw/host/fm/module_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace host {
+
+namespace {
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+}  // namespace
+
+std::string LoadModuleFile(const std::string& path, std::vector<uint8_t>* module) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return "cannot read " + path + ": " + std::strerror(errno);
+    std::vector<uint8_t> bytes;
+    uint8_t block[4096];
+    size_t got;
+    // One byte past the limit is enough to know the file is too large.
+    while (bytes.size() <= ModuleMaxBytes && (got = std::fread(block, 1, sizeof block, file.get())) > 0) {
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    if (std::ferror(file.get())) return "cannot read " + path + ": " + std::strerror(errno);
+    if (bytes.size() > ModuleMaxBytes) {
+        return path + " is not a song module: larger than " + std::to_string(ModuleMaxBytes) + " bytes";
+    }
+    if (bytes.size() < ModuleMinBytes) {
+        return path + " is not a song module: " + std::to_string(bytes.size()) +
+               " bytes, too short for the instrument bank and order list (" +
+               std::to_string(ModuleMinBytes) + " bytes)";
+    }
+    *module = std::move(bytes);
+    return "";
+}
+
+}  // namespace host

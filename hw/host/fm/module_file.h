@@ -1,0 +1,24 @@
+// A song module read from a file: the whole file, as the player reads it in
+// place. It must hold at least the instrument bank and the order list, and fit
+// the one 64 KB segment a module lives in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+inline constexpr size_t ModuleMinBytes = 1536 + 51;  // 128 instruments of 12 bytes, 51 positions
+inline constexpr size_t ModuleMaxBytes = 65536;
+
+// Reads the module at `path` into `module`; "" on success, else a one-line reason.
+std::string LoadModuleFile(const std::string& path, std::vector<uint8_t>* module);
+
+// The length handed to the player: its lengths are 16-bit, and no pattern of a
+// module reaches past byte 64947, so a 65536-byte file loses nothing at 65535.
+inline uint16_t ModuleLength(const std::vector<uint8_t>& module) {
+    return static_cast<uint16_t>(module.size() > 0xFFFF ? 0xFFFF : module.size());
+}
+
+}  // namespace host
