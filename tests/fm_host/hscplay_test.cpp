@@ -1,0 +1,180 @@
+// hscplay as a user runs it: bad files and bad options give one line and exit
+// code 2 with nothing written; a render gives a WAV of the asked length and a
+// register log whose first writes are StartSong's, tick 0.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hw/host/fm/timer_schedule.h"
+#include "tests/fm_host/test_module.h"
+
+extern char** environ;
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exit_code;
+    std::string err;
+};
+
+Result RunHscplay(const std::vector<std::string>& args, const fs::path& dir) {
+    std::vector<std::string> argv_strings{HSCPLAY_PATH};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_strings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string err_path = (dir.parent_path() / (dir.filename().string() + ".stderr")).string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(err_path);
+    std::string err((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(err_path);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+class Hscplay : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "hscplay_test.XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        inputs = dir.string() + ".in";
+        fs::create_directory(inputs);
+        Write("song.hsc", MakeTestModule());
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        fs::remove_all(inputs);
+    }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        fs::path path = inputs / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return path.string();
+    }
+    std::string In(const std::string& name) const { return (inputs / name).string(); }
+    std::string Out(const std::string& name) const { return (dir / name).string(); }
+    bool OutputEmpty() const { return fs::is_empty(dir); }
+
+    fs::path dir;     // where outputs go: must stay empty on every error
+    fs::path inputs;
+};
+
+TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
+    Write("short.hsc", std::vector<uint8_t>(1586));
+    Write("huge.hsc", std::vector<uint8_t>(65537));
+    Write("empty.hsc", {});
+    std::vector<uint8_t> nowhere = MakeTestModule();
+    for (int p = 0; p < 51; ++p) nowhere[1536 + p] = 0x80 + static_cast<uint8_t>(p);  // every entry a jump
+    Write("nowhere.hsc", nowhere);
+    fs::create_directory(inputs / "folder.hsc");
+    const std::string wav = Out("out.wav"), log = Out("out.log");
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;  // part of the one line
+    };
+    const std::vector<Case> cases = {
+        {{In("missing.hsc"), "--wav", wav}, "missing.hsc"},
+        {{In("short.hsc"), "--wav", wav, "--opl-log", log}, "too short"},
+        {{In("empty.hsc"), "--wav", wav}, "too short"},
+        {{In("huge.hsc"), "--wav", wav}, "larger than 65536"},
+        {{In("folder.hsc"), "--wav", wav}, "folder.hsc"},
+        {{In("nowhere.hsc"), "--wav", wav, "--opl-log", log}, "no playable position"},
+        {{In("song.hsc"), "--wav", Out("no/such/folder.wav")}, "folder.wav"},
+        {{In("song.hsc"), "--wav", wav, "--opl-log", Out("no/log")}, "no/log"},
+        {{In("song.hsc"), "--wav", wav, "--opl-log", wav}, "both"},
+        {{In("song.hsc"), "--wav", wav, "--opl", "adlib"}, "adlib"},
+        {{In("song.hsc"), "--wav", wav, "--ticks", "abc"}, "abc"},
+        {{In("song.hsc"), "--wav", wav, "--ticks", "0"}, "--ticks"},
+        {{In("song.hsc"), "--wav", wav, "--seconds", "-1"}, "--seconds"},
+        {{In("song.hsc"), "--wav", wav, "--ticks", "5", "--seconds", "1"}, "excludes"},
+        {{In("song.hsc"), "--wav", wav, "--frob"}, "--frob"},
+        {{"--wav", wav}, "FILE"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        Result r = RunHscplay(c.args, dir);
+        EXPECT_EQ(r.exit_code, 2) << shown;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << "\n" << r.err;
+        EXPECT_TRUE(OutputEmpty()) << shown;
+    }
+}
+
+TEST_F(Hscplay, HelpIsShown) {
+    Result r = RunHscplay({"--help"}, dir);
+    EXPECT_EQ(r.exit_code, 0);
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(Hscplay, RendersTheAskedTicksToAWavAndALog) {
+    for (const std::string& emulator : {"nuked", "satoh", "woody", "ken"}) {
+        const std::string wav = Out("out.wav"), log = Out("out.log");
+        Result r = RunHscplay({In("song.hsc"), "--ticks", "36", "--wav", wav, "--opl-log", log, "--opl", emulator},
+                              dir);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        // 36 ticks, each followed by its own period: up to where tick 37 would fall.
+        EXPECT_EQ(fs::file_size(wav), 44 + 2 * TickSample(37, 49716)) << emulator;
+        std::vector<std::string> lines = Lines(log);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "0 01 20");
+        uint32_t last_tick = 0;
+        for (const std::string& line : lines) {
+            std::istringstream fields(line);
+            uint32_t tick;
+            std::string reg, value;
+            fields >> tick >> reg >> value;
+            EXPECT_GE(tick, last_tick) << line;
+            EXPECT_LE(tick, 36u) << line;
+            EXPECT_EQ(reg.size() == 2 || reg.size() == 3, true) << line;
+            EXPECT_EQ(value.size(), 2u) << line;
+            last_tick = tick;
+        }
+        EXPECT_GE(last_tick, 35u);  // a row every two ticks, the first on tick 1
+        fs::remove(wav);
+        fs::remove(log);
+    }
+}
+
+TEST_F(Hscplay, AWavWithoutALengthHoldsOnePassOfTheSong) {
+    const std::string wav = Out("out.wav");
+    Result r = RunHscplay({In("song.hsc"), "--wav", wav}, dir);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    // 64 rows at two ticks a row, the first on tick 1: the pass ends where tick 129 falls.
+    EXPECT_EQ(fs::file_size(wav), 44 + 2 * TickSample(129, 49716));
+}
+
+TEST_F(Hscplay, SecondsSetTheLength) {
+    const std::string wav = Out("out.wav");
+    Result r = RunHscplay({In("song.hsc"), "--seconds", "1.5", "--wav", wav}, dir);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(fs::file_size(wav), 44 + 2 * 74574u);  // 1.5 s at 49716 Hz
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,51 @@
+#include "tools/hscplay/progress_line.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+std::string Clock(uint64_t samples) {
+    uint64_t tenths = samples * 10 / FmCard::SampleRateHz;
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu:%02llu.%llu", static_cast<unsigned long long>(tenths / 600),
+                  static_cast<unsigned long long>(tenths / 10 % 60), static_cast<unsigned long long>(tenths % 10));
+    return text;
+}
+}  // namespace
+
+std::string ProgressText(const PlaybackStatus& status, uint64_t end_sample) {
+    char text[96];
+    std::snprintf(text, sizeof text, "position %2u  row %2u  tick %6u  %s", unsigned(status.position.load()),
+                  unsigned(status.row.load()), unsigned(status.ticks.load()), Clock(status.samples).c_str());
+    std::string line = text;
+    if (end_sample != 0) {
+        line += " / " + Clock(end_sample);
+        std::snprintf(text, sizeof text, "  %3u%%", unsigned(status.samples * 100 / end_sample));
+        line += text;
+    }
+    return line;
+}
+
+ProgressLine::ProgressLine() : terminal_(isatty(STDERR_FILENO) == 1) {
+    if (terminal_) std::fputs("\033[?25l", stderr);
+}
+
+ProgressLine::~ProgressLine() {
+    if (any_) std::fputc('\n', stderr);
+    if (terminal_) std::fputs("\033[?25h", stderr);
+    std::fflush(stderr);
+}
+
+void ProgressLine::Show(const std::string& text) {
+    std::string line = "\r" + text;
+    // Blank out what a longer line before left behind.
+    if (text.size() < shown_) line += std::string(shown_ - text.size(), ' ');
+    shown_ = text.size();
+    any_ = true;
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace host

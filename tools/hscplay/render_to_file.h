@@ -1,0 +1,11 @@
+// Renders a playback as fast as the machine can, for a WAV file.
+#pragma once
+
+#include "tools/hscplay/playback.h"
+
+namespace host {
+
+// Runs `playback` to its end and puts its files in place; the exit code.
+int RenderToFile(Playback& playback);
+
+}  // namespace host
