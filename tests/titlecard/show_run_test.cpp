@@ -60,15 +60,26 @@ TEST(TitleCardShow, AKeyIsNoticedOnlyAtTheEndOfItsCycle) {
         std::string e = std::to_string(c.exit_frame);
         RunResult result = run.Run("--headless --no-sound --frames 2000 --key-at " + std::to_string(c.key_at) +
                                    " --dump " + std::to_string(c.exit_frame - 1) + ":before.bin --dump " + e +
-                                   ":exit.bin --dump " + std::to_string(c.exit_frame + 1) + ":after.bin");
+                                   ":exit.bin");
         SCOPED_TRACE("key at " + std::to_string(c.key_at));
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.out, "- burp -\r\n");
         EXPECT_TRUE(ShowsScreen(run.Read("before.bin"), 0));
-        EXPECT_FALSE(ShowsScreen(run.Read("exit.bin"), 0));
-        EXPECT_FALSE(run.Exists("after.bin"));
-        EXPECT_NE(result.err.find("after.bin not written"), std::string::npos) << result.err;
+        // Had the show gone on, this frame would show screen 0 of the next cycle.
+        std::vector<uint8_t> exit = run.Read("exit.bin");
+        ASSERT_EQ(exit.size(), 4002u);
+        EXPECT_EQ(std::string(exit.begin(), exit.begin() + 16), std::string("-\x07 \x07" "b\x07u\x07r\x07p\x07 \x07-\x07"));
     }
+}
+
+TEST(TitleCardShow, ACaptureTheRunNeverReachesIsAFailure) {
+    TitlecardRun run;
+    RunResult result = run.Run("--headless --no-sound --key-at 1 --dump 44:exit.bin --shot 45:late.png");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "- burp -\r\n");
+    EXPECT_TRUE(run.Exists("exit.bin"));
+    EXPECT_FALSE(run.Exists("late.png"));
+    EXPECT_EQ(result.err, "titlecard: late.png: not written: the run ended after frame 44, before frame 45\n");
 }
 
 TEST(TitleCardShow, ExitLeavesTheLineOnAClearedScreenWithTheNormalCursor) {

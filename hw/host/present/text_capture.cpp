@@ -32,16 +32,16 @@ void TextCapture::OnFrame(uint32_t frame) {
 void TextCapture::OnEnd(bool) {
     for (const auto* files : {&dumps_, &shots_})
         for (const auto& [frame, path] : *files)
-            std::fprintf(stderr, "%s: the run ended before frame %u; %s not written\n", program_.c_str(),
-                         unsigned(frame), path.c_str());
+            Fail(path + ": not written: the run ended after frame " + std::to_string(Run().frame()) +
+                 ", before frame " + std::to_string(frame));
     dumps_.clear();
     shots_.clear();
 }
 
-// A capture the user asked for could not be written: the run must not end as a success.
+// A capture the user asked for could not be made: the run must not end as a success.
 void TextCapture::Fail(const std::string& problem) {
     std::fprintf(stderr, "%s: %s\n", program_.c_str(), problem.c_str());
-    Run().Stop(1);
+    Run().ReportFailure();
 }
 
 }  // namespace host

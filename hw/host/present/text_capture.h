@@ -1,8 +1,8 @@
 // Captures of the text screen, written as display frames complete:
 //   dump F:PATH  4002 bytes: text memory (4000 bytes), then the cursor shape, little-endian
 //   shot F:PATH  a 720x400 RGB PNG of the screen as the VGA shows it
-// Files appear whole or not at all. A frame the run never reaches writes nothing;
-// that is reported on stderr when the run ends.
+// Files appear whole or not at all. A capture that cannot be written, or whose frame
+// the run never reaches, is reported on stderr and makes the run end with exit code 1.
 #pragma once
 
 #include <cstdint>
