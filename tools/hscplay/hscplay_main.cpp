@@ -10,7 +10,7 @@
 #include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/module_file.h"
 #include "hw/host/fm/opl_emulator.h"
-#include "hw/host/present/staged_file.h"
+#include "hw/host/app/common_options.h"
 #include "tools/hscplay/interrupt_flag.h"
 #include "tools/hscplay/play_live.h"
 #include "tools/hscplay/playback.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int ExitBadInput = 2;
+constexpr int ExitBadInput = host::UsageExitCode;
 
 int Fail(const std::string& problem) {
     std::fprintf(stderr, "hscplay: %s\n", problem.c_str());
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     if (std::string problem = host::LoadModuleFile(path, &module); !problem.empty()) return Fail(problem);
     for (const std::string* out : {&options.wav_path, &options.opl_log_path}) {
         if (out->empty()) continue;
-        if (std::string problem = host::CheckWritable(*out); !problem.empty()) return Fail(problem);
+        if (std::string problem; !host::CheckOutputPath(*out, &problem)) return Fail(problem);
     }
 
     // Tick n falls on sample TickSample(n); N ticks end where tick N + 1 would fall.

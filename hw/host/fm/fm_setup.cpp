@@ -6,7 +6,7 @@
 
 #include "hw/host/fm/installed_card.h"
 #include "hw/host/fm/opl_log.h"
-#include "hw/host/present/staged_file.h"
+#include "hw/host/app/common_options.h"
 #include "hw/host/present/wav_file.h"
 #include "hw/host/run_control.h"
 
@@ -81,11 +81,9 @@ std::string CheckFmOptions(const FmOptions& options) {
     if (!options.wav_path.empty() && options.wav_path == options.opl_log_path) {
         return "the WAV file and the OPL log cannot both be " + options.wav_path;
     }
-    if (!options.wav_path.empty()) {
-        if (std::string error = CheckWritable(options.wav_path); !error.empty()) return error;
-    }
-    if (!options.opl_log_path.empty()) {
-        if (std::string error = CheckWritable(options.opl_log_path); !error.empty()) return error;
+    std::string problem;
+    for (const std::string* path : {&options.wav_path, &options.opl_log_path}) {
+        if (!path->empty() && !CheckOutputPath(*path, &problem)) return problem;
     }
     return "";
 }

@@ -65,6 +65,23 @@ bool AtomicFile::Write(std::string_view text, std::string* error) {
     return Write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }
 
+bool AtomicFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::string* error) {
+    const uint8_t* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t written = ::pwrite(fd_, data, left, static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            *error = Problem(path_, "cannot write");
+            return false;
+        }
+        data += written;
+        offset += static_cast<uint64_t>(written);
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
 bool AtomicFile::Commit(std::string* error) {
     if (fd_ < 0) {
         *error = path_ + ": not open";

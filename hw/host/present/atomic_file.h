@@ -22,6 +22,9 @@ public:
     // Appends bytes; false, with `error` set, on a write failure.
     bool Write(std::span<const uint8_t> bytes, std::string* error);
     bool Write(std::string_view text, std::string* error);
+    // Overwrites bytes already written, from `offset` on (a header whose sizes are
+    // known only at the end); false, with `error` set, on a write failure.
+    bool WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::string* error);
     // Flushes, closes and renames the file into place.
     bool Commit(std::string* error);
     // Removes the temporary file; the target is left as it was.

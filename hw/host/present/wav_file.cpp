@@ -1,8 +1,5 @@
 #include "hw/host/present/wav_file.h"
 
-#include <cstdio>
-#include <vector>
-
 namespace host {
 
 namespace {
@@ -20,6 +17,7 @@ constexpr uint16_t FormatPcm = 1;
 constexpr uint16_t Channels = 1;
 constexpr uint16_t BitsPerSample = 16;
 constexpr uint16_t BytesPerFrame = Channels * BitsPerSample / 8;
+constexpr size_t BlockSamples = 4096;
 }  // namespace
 
 bool WavFile::Open(const std::string& path, uint32_t sample_rate_hz, std::string* error) {
@@ -27,11 +25,12 @@ bool WavFile::Open(const std::string& path, uint32_t sample_rate_hz, std::string
     sample_rate_hz_ = sample_rate_hz;
     samples_ = 0;
     truncated_ = false;
-    WriteHeader();  // with sizes 0 until the end
-    return true;
+    failure_.clear();
+    // The sizes stay 0 until the end.
+    return file_.Write(Header(), error);
 }
 
-void WavFile::WriteHeader() {
+std::vector<uint8_t> WavFile::Header() const {
     uint32_t data_bytes = static_cast<uint32_t>(samples_ * BytesPerFrame);
     std::vector<uint8_t> header;
     PutTag(header, "RIFF");
@@ -47,24 +46,24 @@ void WavFile::WriteHeader() {
     Put16(header, BitsPerSample);
     PutTag(header, "data");
     Put32(header, data_bytes);
-    std::fwrite(header.data(), 1, header.size(), file_.file());
+    return header;
 }
 
 void WavFile::Append(const int16_t* samples, size_t count) {
-    if (!file_.is_open()) return;
+    if (!file_.is_open() || !failure_.empty()) return;
     if (samples_ + count > MaxSamples) {
         count = static_cast<size_t>(MaxSamples - samples_);
         truncated_ = true;
     }
-    uint8_t bytes[2 * 1024];
+    uint8_t bytes[2 * BlockSamples];
     while (count > 0) {
-        size_t block = count < 1024 ? count : 1024;
+        size_t block = count < BlockSamples ? count : BlockSamples;
         for (size_t i = 0; i < block; ++i) {
             uint16_t v = static_cast<uint16_t>(samples[i]);
             bytes[2 * i] = static_cast<uint8_t>(v);
             bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
         }
-        std::fwrite(bytes, 1, 2 * block, file_.file());
+        if (!file_.Write(std::span<const uint8_t>(bytes, 2 * block), &failure_)) return;
         samples_ += block;
         samples += block;
         count -= block;
@@ -72,12 +71,19 @@ void WavFile::Append(const int16_t* samples, size_t count) {
 }
 
 bool WavFile::Commit(std::string* error) {
+    if (!failure_.empty()) {
+        *error = failure_;
+        file_.Abandon();
+        return false;
+    }
     if (!file_.is_open()) {
         *error = "no WAV file open";
         return false;
     }
-    std::fseek(file_.file(), 0, SEEK_SET);
-    WriteHeader();
+    if (!file_.WriteAt(0, Header(), error)) {
+        file_.Abandon();
+        return false;
+    }
     return file_.Commit(error);
 }
 

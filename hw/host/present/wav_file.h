@@ -1,11 +1,13 @@
 // A 16-bit PCM WAV file of one channel: the RIFF header, then the samples,
-// little-endian. The header's sizes are filled in when the file is complete.
+// little-endian. The header's sizes are filled in when the file is complete, and
+// the file appears under its name only then.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "hw/host/present/staged_file.h"
+#include "hw/host/present/atomic_file.h"
 
 namespace host {
 
@@ -23,19 +25,21 @@ public:
     uint64_t samples() const { return samples_; }
     bool truncated() const { return truncated_; }
 
-    // Fills in the header and puts the file in place; false with a reason.
+    // Fills in the header and puts the file in place; false with a reason (a
+    // write that failed on the way included).
     bool Commit(std::string* error);
 
     // Drops the file: nothing is left behind.
-    void Discard() { file_.Discard(); }
+    void Discard() { file_.Abandon(); }
 
 private:
-    void WriteHeader();
+    std::vector<uint8_t> Header() const;
 
-    StagedFile file_;
+    AtomicFile file_;
     uint32_t sample_rate_hz_ = 0;
     uint64_t samples_ = 0;
     bool truncated_ = false;
+    std::string failure_;  // the first write that failed
 };
 
 }  // namespace host
