@@ -18,7 +18,6 @@
 
 #include "sphereintro/unpack_work.h"
 
-
 namespace {
 
 UnpackWork& W = UnpackWorkArea;
