@@ -54,17 +54,21 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Paths that cannot be read or written: 2, as for bad options; bad art: 1.
   std::string error;
+  if (!std::ifstream(font_path)) {
+    std::cerr << "fontpack: " << font_path << ": cannot be read\n";
+    return 2;
+  }
   host::FontStrip strip;
-  if (!host::ReadFontArt(font_path, strip, error)) {
+  host::PackedBlockData packed;
+  if (!host::ReadFontArt(font_path, strip, error) || !host::PackBlock(strip, packed, error)) {
     std::cerr << "fontpack: " << error << "\n";
     return 1;
   }
-  host::PackedBlockData packed;
-  if (!host::PackBlock(strip, packed, error) ||
-      !WriteWhole(output_path, host::PackedBlockSource(packed.bytes), error)) {
+  if (!WriteWhole(output_path, host::PackedBlockSource(packed.bytes), error)) {
     std::cerr << "fontpack: " << error << "\n";
-    return 1;
+    return 2;
   }
   if (!quiet) {
     std::cout << "wrote " << output_path << ": " << strip.size() << " bytes of strip packed\n"
