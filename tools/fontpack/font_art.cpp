@@ -51,7 +51,7 @@ bool ParseFontArt(const std::string& text, FontStrip& strip, std::string& error)
     }
     ++row;
   }
-  if (row < GlyphRows) return error = At(line_number, "glyph " + std::string(1, GlyphOrder[cell]) + " has only " + std::to_string(row) + " rows"), false;
+  if (row < GlyphRows) return error = "at the end: glyph " + std::string(1, GlyphOrder[cell]) + " has only " + std::to_string(row) + " rows", false;
   for (int k = 0; k < GlyphCount; ++k) {
     if (!seen[k]) return error = "glyph " + std::string(1, GlyphOrder[k]) + " is missing", false;
   }
