@@ -48,12 +48,13 @@ void Playback::OnTick() {
     uint32_t tick = card_->song_ticks();
     fm::PlayerPosition where = fm::PlayerWhere();
     status_.ticks = tick;
-    status_.position = where.position;
-    status_.row = where.row;
     if (where.position == last_where_.position && where.row == last_where_.row) return;
-    // A row was played on this tick. When the next row comes from an earlier
-    // place than the one before, the song has started again: the row just played
-    // is the last of the pass, and lasts as long as the row before it did.
+    // A row was played on this tick: the one the player stood at before it.
+    status_.position = last_where_.position;
+    status_.row = last_where_.row;
+    // When the next row comes from an earlier place than the one just played,
+    // the song starts again: that row was the last of the pass, and lasts as
+    // long as the row before it did.
     bool starts_again = where.position < last_where_.position ||
                         (where.position == last_where_.position && where.row < last_where_.row);
     previous_row_tick_ = last_row_tick_;

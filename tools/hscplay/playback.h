@@ -22,7 +22,8 @@ struct PlaybackOptions {
     bool end_after_one_pass = false; // end where the song starts again
 };
 
-// Where the song stands, readable from any thread.
+// Where the song stands, readable from any thread: the row played last, the
+// song ticks and the samples made.
 struct PlaybackStatus {
     std::atomic<uint8_t> position{0};
     std::atomic<uint8_t> row{0};

@@ -1,5 +1,6 @@
 #include "tools/hscplay/progress_line.h"
 
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -33,12 +34,21 @@ ProgressLine::ProgressLine() : terminal_(isatty(STDERR_FILENO) == 1) {
 }
 
 ProgressLine::~ProgressLine() {
-    if (any_) std::fputc('\n', stderr);
+    if (any_ && terminal_) std::fputc('\n', stderr);
     if (terminal_) std::fputs("\033[?25h", stderr);
     std::fflush(stderr);
 }
 
 void ProgressLine::Show(const std::string& text) {
+    if (!terminal_) {
+        // Into a file or a pipe: a plain line, at most one a second.
+        auto now = std::chrono::steady_clock::now();
+        if (any_ && now - last_plain_ < std::chrono::seconds(1)) return;
+        last_plain_ = now;
+        any_ = true;
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return;
+    }
     std::string line = "\r" + text;
     // Blank out what a longer line before left behind.
     if (text.size() < shown_) line += std::string(shown_ - text.size(), ' ');

@@ -1,18 +1,40 @@
 #include "hw/host/present/sdl_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace host {
 
 namespace {
 // About 20 ms at 49716 Hz: short enough to follow StartSong promptly.
 constexpr Uint16 BufferSamples = 1024;
+
+// The sound libraries SDL tries print their own complaints on stderr when a
+// machine has no sound device; the one line we print says it instead.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+
+private:
+    int saved_;
+};
 }  // namespace
 
 SdlAudio::~SdlAudio() { Close(); }
 
 bool SdlAudio::Open(uint32_t sample_rate_hz, Fill fill, std::string* error) {
     Close();
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = std::string("no sound device: ") + SDL_GetError();
         return false;
