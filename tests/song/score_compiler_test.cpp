@@ -128,6 +128,7 @@ TEST(ScoreCompiler, FaultsAreReportedWithTheirLine) {
         {"unknown note", WithLine(13, "  00 | H-4 .. | | | | | | | |"), 13, "unknown note 'H-4'"},
         {"octave out of range", WithLine(13, "  00 | C-8 .. | | | | | | | |"), 13, "unknown note 'C-8'"},
         {"unknown effect", WithLine(13, "  00 | C-4 E5 | | | | | | | |"), 13, "unknown effect 'E5'"},
+        {"signed effect", WithLine(13, "  00 | C-4 -1 | | | | | | | |"), 13, "unknown effect '-1'"},
         {"eight cells", WithLine(13, "  00 | C-4 .. | | | | | | |"), 13, "has 8 cells"},
         {"rows out of order", WithLine(14, "  00 | off .. | | | | | | | |"), 14, "rising order"},
         {"row past 63", WithLine(14, "  64 | off .. | | | | | | | |"), 14, "outside 0-63"},

@@ -366,7 +366,7 @@ private:
         }
         if (tokens.size() == 2 && tokens[1] != "..") {
             auto effect = tokens[1].size() == 2 ? ParseInt(tokens[1], 16) : std::nullopt;
-            if (!effect || !ValidEffect(uint8_t(*effect)))
+            if (!effect || *effect < 0 || !ValidEffect(uint8_t(*effect)))
                 Fail(line, "unknown effect " + Quote(tokens[1]) +
                                "; effects are 01, 1x, 2x, Ax, Bx, Cx, Fx in hexadecimal, or .." + where);
             cell.effect = uint8_t(*effect);
