@@ -53,7 +53,7 @@ TEST_F(SongcCommand, BadScoreNamesFileAndLineAndWritesNothing) {
     std::string score = Write("bad.score", "order 0 end\npattern 0 p\n  00 | Q-4 | | | | | | | |\nend\n");
     std::string cpp = (dir_ / "out.cpp").string(), hsc = (dir_ / "out.hsc").string();
     SongcRun run = Songc(score + " --cpp " + cpp + " --hsc " + hsc);
-    EXPECT_NE(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.output.find(score + ":3: unknown note 'Q-4'"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(cpp));
     EXPECT_FALSE(fs::exists(hsc));
@@ -61,7 +61,7 @@ TEST_F(SongcCommand, BadScoreNamesFileAndLineAndWritesNothing) {
 
 TEST_F(SongcCommand, MissingScoreAndBadOptionsFail) {
     SongcRun missing = Songc((dir_ / "nowhere.score").string());
-    EXPECT_NE(missing.exit_code, 0);
+    EXPECT_EQ(missing.exit_code, 2);
     EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
     SongcRun option = Songc("--no-such-option");
     EXPECT_EQ(option.exit_code, 2);
@@ -82,7 +82,7 @@ TEST_F(SongcCommand, GoodScoreWritesTableAndRawModule) {
 TEST_F(SongcCommand, UnwritableOutputFailsWithoutLeftovers) {
     std::string score = Write("good.score", GoodScore);
     SongcRun run = Songc(score + " --hsc " + (dir_ / "no-dir" / "out.hsc").string());
-    EXPECT_NE(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, 2);
     EXPECT_NE(run.output.find("cannot write"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(dir_ / "no-dir"));
 }

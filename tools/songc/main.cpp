@@ -1,5 +1,6 @@
 // songc: compiles a song score into a song module, as C++ source of the stored
-// table and as a raw module file to play with hscplay.
+// table and as a raw module file to play with hscplay. Exit code 1 for a faulty
+// score, 2 for bad options or a path that cannot be read or written.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     std::string text;
     if (!ReadFile(score_path, text)) {
         std::cerr << "songc: cannot read " << score_path << "\n";
-        return 1;
+        return 2;
     }
     auto parsed = host::songc::ParseScore(text);
     if (!parsed.score) {
@@ -87,14 +88,14 @@ int main(int argc, char** argv) {
         auto cpp = host::songc::ModuleAsCpp(module, score, source_name.empty() ? score_path : source_name);
         if (!WriteFileWhole(cpp_path, cpp, error)) {
             std::cerr << "songc: " << error << "\n";
-            return 1;
+            return 2;
         }
     }
     if (!hsc_path.empty()) {
         std::string bytes(module.begin(), module.end());
         if (!WriteFileWhole(hsc_path, bytes, error)) {
             std::cerr << "songc: " << error << "\n";
-            return 1;
+            return 2;
         }
     }
     std::printf("%s: %zu instruments, %zu patterns, %zu order entries, %zu bytes\n", score_path.c_str(),
