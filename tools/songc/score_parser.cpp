@@ -16,8 +16,6 @@
 #include "tools/songc/score_parser.h"
 
 #include <charconv>
-#include <cstdio>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
