@@ -1,0 +1,142 @@
+// One frame's work of the intro on the modelled VGA, without the retrace wait:
+// the sphere transform, the erase-and-plot pass of one page, one text step, and
+// the three together in the frame loop's order.
+#include <benchmark/benchmark.h>
+
+#include "hw/keyboard.h"
+#include "hw/vga.h"
+#include "sphereintro/dots.h"
+#include "sphereintro/frame_loop.h"
+#include "sphereintro/screen_setup.h"
+#include "sphereintro/sphere.h"
+#include "sphereintro/text_pages.h"
+
+namespace {
+
+constexpr uint16_t AngleMask = 0x3FF;
+constexpr uint16_t PageFlip = 32000;
+constexpr int16_t CentreYAfterFlyIn = 200;  // 200 frames of descent from row 0
+constexpr uint16_t CellsPerPage = 342;
+constexpr uint16_t EraseStartHold = 342;    // HoldCount at which the eraser clears cells
+
+// The display as the opening leaves it (mode set, font unpacked, bars on both
+// pages), once for the whole process.
+void SetUpDisplayOnce() {
+    static const bool done = [] {
+        ScreenSetup();
+        return true;
+    }();
+    (void)done;
+}
+
+// The show as it stands in the first frame after the fly-in: sphere centred
+// between the bars, text layer about to type page 1, no ESC seen.
+void StartTextPages() {
+    SetUpDisplayOnce();
+    AngleZ = 64;
+    AngleY = 0;
+    AngleX = 0;
+    PageOffset = PageFlip;
+    CentreY = CentreYAfterFlyIn;
+    FlyInCount = 0;
+    Phase = Running;
+    TextIndex = 0;
+    WriteCursor = {2, 7680};
+    EraseCursor = {76, 23040};
+    HoldCount = 0;
+}
+
+// The frame loop's angle step: 1, 2 and 3 units a frame, 1024 to a turn.
+void AdvanceAngles() {
+    AngleZ = (AngleZ + 1) & AngleMask;
+    AngleY = (AngleY + 2) & AngleMask;
+    AngleX = (AngleX + 3) & AngleMask;
+}
+
+EraseList& ListOfPageDrawn() { return PageOffset == 0 ? Page0EraseList : Page32000EraseList; }
+
+// The text step of a frame between fly-in and fly-out, as the frame loop makes it:
+// typing, holding or erasing by HoldCount.
+void TextStep() {
+    if (HoldCount != 0) {
+        EraseGlyph();
+        --HoldCount;
+    } else {
+        WriteGlyph();
+    }
+}
+
+void BM_TransformSphere(benchmark::State& state) {
+    StartTextPages();
+    for (auto _ : state) {
+        AdvanceAngles();
+        LoadRotation();
+        TransformSphere(SphereModel);
+        benchmark::ClobberMemory();
+    }
+    state.counters["points_per_s"] =
+        benchmark::Counter(SphereModelSize, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_TransformSphere);
+
+// One frame's sphere, erased and plotted into alternate pages as the loop does.
+// With the sphere centred at row 200 every point lands in the window, so each
+// pass erases and plots all 256 dots in four copies whatever the angles.
+void BM_RedrawDots(benchmark::State& state) {
+    StartTextPages();
+    LoadRotation();
+    TransformSphere(SphereModel);
+    for (auto _ : state) {
+        PageOffset ^= PageFlip;
+        RedrawDots(ListOfPageDrawn());
+        benchmark::ClobberMemory();
+    }
+    state.counters["dots"] = double(ListOfPageDrawn().EraseListEnd - ListOfPageDrawn().Offsets);
+}
+BENCHMARK(BM_RedrawDots);
+
+enum class GlyphStep { Write, Erase };
+
+// One glyph cell into both pages: typed from the page text, or cleared.
+void BM_TextStep(benchmark::State& state, GlyphStep step) {
+    StartTextPages();
+    uint16_t cells = 0;
+    for (auto _ : state) {
+        if (step == GlyphStep::Write) {
+            WriteGlyph();
+        } else {
+            // Held at the first erasing count, the eraser clears a cell each call;
+            // after a whole page its cursor goes back to the page's last cell.
+            HoldCount = EraseStartHold;
+            if (cells++ == CellsPerPage) {
+                cells = 1;
+                EraseCursor = {76, 23040};
+            }
+            EraseGlyph();
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_TextStep, WriteGlyph, GlyphStep::Write);
+BENCHMARK_CAPTURE(BM_TextStep, EraseGlyph, GlyphStep::Erase);
+
+// A whole frame between two retrace waits, in the frame loop's order, averaged
+// over the text pages' cycle of typing, holding and erasing.
+void BM_FrameWork(benchmark::State& state) {
+    StartTextPages();
+    for (auto _ : state) {
+        AdvanceAngles();
+        LoadRotation();
+        TransformSphere(SphereModel);
+        hw::SetDisplayStart(PageOffset);
+        TextStep();
+        PageOffset ^= PageFlip;
+        RedrawDots(ListOfPageDrawn());
+        benchmark::DoNotOptimize(hw::ReadScanCode());
+        benchmark::ClobberMemory();
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FrameWork);
+
+}  // namespace
