@@ -144,8 +144,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, Pictu
         *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless";
         return nullptr;
     }
+    // Only a windowing system shows the window: without one SDL would fall back to
+    // drivers that draw nowhere, and the run would go on unseen.
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        std::string drivers = std::getenv("WAYLAND_DISPLAY") ? "wayland" : "";
+        if (std::getenv("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless";
+        const char* display = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : std::getenv("DISPLAY");
+        *error = std::string("cannot open a window on display ") + (display ? display : "?") + " (" + SDL_GetError() +
+                 "); run with --headless";
         return nullptr;
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow(settings, std::move(picture), std::move(on_key)));
