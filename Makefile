@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run run-titlecard test clean
+.PHONY: all deps configure build run run-titlecard test bench clean
 
 all: build
 
@@ -25,6 +25,9 @@ run-titlecard: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: configure
+	@BUILD=$(BUILD) bench/run.sh
 
 clean:
 	rm -rf $(BUILD)
