@@ -1,5 +1,7 @@
 #include "tools/hscplay/playback.h"
 
+#include <cstdio>
+
 #include "hw/fm/hsc_player.h"
 #include "hw/host/fm/module_file.h"
 
@@ -91,6 +93,10 @@ size_t Playback::Render(int16_t* out, size_t count) {
 bool Playback::Finish(std::string* error) {
     card_->StopSong();
     bool ok = true;
+    if (wav_open_ && wav_.truncated()) {
+        std::fprintf(stderr, "hscplay: the WAV file holds only the first %llu minutes: a WAV file's sizes are 32-bit\n",
+                     static_cast<unsigned long long>(WavFile::MaxSamples / FmCard::SampleRateHz / 60));
+    }
     if (wav_open_ && !wav_.Commit(error)) ok = false;
     wav_open_ = false;
     std::string log_error;

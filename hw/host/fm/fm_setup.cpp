@@ -14,6 +14,11 @@ namespace host {
 
 namespace {
 
+std::string TruncatedWav() {
+    return "the WAV file holds only the first " + std::to_string(WavFile::MaxSamples / FmCard::SampleRateHz / 60) +
+           " minutes of the run: a WAV file's sizes are 32-bit";
+}
+
 // Follows the run: keeps the card's time with the display frames when no sound
 // device drives it, and puts the recordings in place at the end.
 class FmRunObserver : public RunObserver {
@@ -39,6 +44,7 @@ public:
             installed_.card->RenderUntil(SamplesBeforeFrame(end_frame, period_, FmCard::SampleRateHz));
         }
         std::string error;
+        if (wav_open && wav.truncated()) Complain(TruncatedWav());
         if (wav_open && !wav.Commit(&error)) Complain(error);
         if (log_open && !log.Commit(&error)) Complain(error);
     }
