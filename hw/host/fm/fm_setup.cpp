@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <string_view>
+#include <cstdlib>
 
 #include "hw/host/fm/installed_card.h"
 #include "hw/host/fm/opl_log.h"
@@ -60,7 +60,7 @@ private:
 
 [[noreturn]] void FailSetup(const std::string& error) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
-    std::exit(2);
+    std::exit(UsageExitCode);
 }
 
 std::string EmulatorList() {

@@ -1,7 +1,7 @@
 // The OPL2 chip of the FM card, as one of the emulators Debian's libadplug ships.
 // Each is chosen by the name Debian's command-line player gives it:
-//   nuked  a cycle-accurate model of the YMF262 (OPL3), which plays OPL2 music
-//          exactly as an OPL2 does while its OPL3 mode bit stays clear
+//   nuked  a cycle-accurate model of the YMF262 (OPL3); with its OPL3 mode bit
+//          clear it behaves as the OPL2 it is compatible with
 //   satoh  the YM3812 model from Tatsuyuki Satoh's fmopl
 //   woody  the DOSBox OPL model
 //   ken    Ken Silverman's AdLib emulator
