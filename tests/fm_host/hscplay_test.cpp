@@ -30,7 +30,8 @@ struct Result {
     std::string err;
 };
 
-Result RunHscplay(const std::vector<std::string>& args, const fs::path& dir) {
+// Runs hscplay with `args`, and `env` added to this process's environment.
+Result RunHscplay(const std::vector<std::string>& args, const fs::path& dir, const std::vector<std::string>& env = {}) {
     std::vector<std::string> argv_strings{HSCPLAY_PATH};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -41,8 +42,13 @@ Result RunHscplay(const std::vector<std::string>& args, const fs::path& dir) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> env_strings = env;
+    for (char** e = environ; *e != nullptr; ++e) env_strings.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env_strings) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -174,6 +180,22 @@ TEST_F(Hscplay, SecondsSetTheLength) {
     Result r = RunHscplay({In("song.hsc"), "--seconds", "1.5", "--wav", wav}, dir);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(fs::file_size(wav), 44 + 2 * 74574u);  // 1.5 s at 49716 Hz
+}
+
+TEST_F(Hscplay, PlayingLiveWritesWhatARenderWrites) {
+    // The same ticks, whether a render, the sound device's callback (SDL's dummy
+    // device) or, with no sound device at all, the wall clock drives the card.
+    const std::string rendered = Out("render.log");
+    ASSERT_EQ(RunHscplay({In("song.hsc"), "--ticks", "20", "--wav", Out("out.wav"), "--opl-log", rendered}, dir).exit_code, 0);
+    const std::vector<std::string> expected = Lines(rendered);
+    ASSERT_EQ(expected.back().substr(0, 3), "20 ");
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        const std::string live = Out(std::string(driver) + ".log");
+        Result r = RunHscplay({In("song.hsc"), "--ticks", "20", "--opl-log", live}, dir,
+                              {std::string("SDL_AUDIODRIVER=") + driver});
+        ASSERT_EQ(r.exit_code, 0) << driver << ": " << r.err;
+        EXPECT_EQ(Lines(live), expected) << driver;
+    }
 }
 
 }  // namespace
