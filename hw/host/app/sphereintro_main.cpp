@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hw/host/app/common_options.h"
+#include "hw/host/app/interrupt_stop.h"
 #include "hw/host/keyboard/keyboard_controller.h"
 #include "hw/host/present/graphics_capture.h"
 #include "hw/host/present/sdl_window.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
 
     host::Vga& vga = host::TheVga();
     host::Run().SetFrameLimit(options.common.frames);
+    host::StopRunOnInterrupt();
     ScheduleKeys(options);
 
     std::unique_ptr<host::SdlWindow> window;

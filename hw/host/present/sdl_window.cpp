@@ -151,6 +151,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, Pictu
         if (std::getenv("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // Ctrl-C is the program's to handle (it stops the run like a frame limit), not a window close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : std::getenv("DISPLAY");
         *error = std::string("cannot open a window on display ") + (display ? display : "?") + " (" + SDL_GetError() +
