@@ -50,8 +50,10 @@ public:
     }
 
 private:
+    // A recording the user asked for is missing or short: say so, and end with exit code 1.
     static void Complain(const std::string& error) {
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+        Run().ReportFailure();
     }
 
     InstalledCard& installed_;
