@@ -69,7 +69,8 @@ public:
         GcColourCompare = 0x02,
         GcDataRotate = 0x03,    // ---FFRRR  function (00 replace), rotate count
         GcReadMapSelect = 0x04, // ------PP  plane a memory read returns
-        GcMode = 0x05,          // -SOI-RWW  write mode in bits 1-0, read mode in bit 3
+        GcMode = 0x05,          // -CIOR-WW  C 256-colour shift, I interleave, O host odd/even,
+                                //           R read mode, WW write mode
         GcMiscellaneous = 0x06,
         GcColourDontCare = 0x07,
         GcBitMask = 0x08,       // bits of each byte the write may change
@@ -77,7 +78,8 @@ public:
     };
     // CRTC (3D4h index, 3D5h data); a 16-bit write to 3D4h is index low, value high.
     enum Crtc : uint8_t {
-        CrtcMaxScanLine = 0x09,         // D-L-MMMMM  D scan doubling, MMMMM scan lines a row - 1
+        CrtcMaxScanLine = 0x09,         // DLBMMMMM  D scan doubling, L line compare bit 9,
+                                        //           B vertical blank start bit 9, M scan lines a row - 1
         CrtcStartAddressHigh = 0x0C,
         CrtcStartAddressLow = 0x0D,
         CrtcOffset = 0x13,              // words a row: bytes a row / 2 in byte mode
