@@ -2,9 +2,10 @@
 #   make run    installs what is missing, builds, and runs the sphere intro
 #   make test   installs what is missing, builds, and runs every test
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run run-titlecard test bench clean
+.PHONY: all deps configure build run run-titlecard test test-sanitize bench clean
 
 all: build
 
@@ -26,8 +27,15 @@ run-titlecard: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every test again with AddressSanitizer and UBSan: out-of-bounds reads and
+# writes, overflow and undefined shifts in the logic stop the run.
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBBSADS_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 bench: configure
 	@BUILD=$(BUILD) bench/run.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
