@@ -53,6 +53,36 @@ TEST(UnpackStream, EscapeValueIsAssignedWhenTheWidthHasGrownPastIt) {
   EXPECT_EQ(UnpackWorkArea.Dictionary[511].prefix, 'A');
 }
 
+TEST(UnpackStream, EscapeValueOfTheWidthInForceIsPassedOver) {
+  // One step past the all-ones value of the width in force when the entry is
+  // assigned: at 9 bits 511 is passed over and the entry goes to 512; widened
+  // to 10 before then, 511 is assigned and 1023 is passed over, the entry going
+  // to 1024. Each step writes one "A"; the last code "B" makes the entry
+  // ("A", "B") and is read but not written.
+  struct Case {
+    int width;           // taken before the second code
+    uint16_t passed_over;
+    int steps;           // steps up to and including the one that passes it over
+  };
+  const Case cases[] = {{9, 511, 256}, {10, 1023, 768}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.passed_over);
+    CodeStream stream(static_cast<uint16_t>(c.steps));
+    stream.Code('A', 9).Widen(9, c.width);
+    for (int i = 1; i < c.steps; ++i) stream.Code('A', c.width);
+    stream.Code('B', c.width);
+    const DictionaryEntry sentinel{0xBEEF, 0x5A};
+    UnpackWorkArea.Dictionary[c.passed_over] = sentinel;
+    GuardedOutput out = UnpackGuarded(stream.bytes(), c.steps);
+    EXPECT_EQ(out.Output(), Text(std::string(c.steps, 'A')));
+    EXPECT_EQ(UnpackWorkArea.LastEntry, c.passed_over + 1);
+    EXPECT_EQ(UnpackWorkArea.Dictionary[c.passed_over + 1].prefix, 'A');
+    EXPECT_EQ(UnpackWorkArea.Dictionary[c.passed_over + 1].suffix, 'B');
+    EXPECT_EQ(UnpackWorkArea.Dictionary[c.passed_over].prefix, sentinel.prefix);
+    EXPECT_EQ(UnpackWorkArea.Dictionary[c.passed_over].suffix, sentinel.suffix);
+  }
+}
+
 TEST(UnpackStream, TwelveBitCodesNeverAssign4095NorWritePastTheDictionary) {
   // A long stream over a small alphabet fills the Dictionary at 12 bits.
   std::vector<uint8_t> data(40000);
@@ -104,6 +134,24 @@ TEST(UnpackStream, PackerAndUnpackerAgree) {
     EXPECT_TRUE(out.GuardsIntact());
     EXPECT_EQ(UnpackWorkArea.BitsLeft, packed.figures.fill_bits);
   }
+}
+
+TEST(UnpackStream, PackerWidensBeforeTheIndexItNamesAsTheDecoderWill) {
+  // A run of one byte names, in every step, the index that step assigns: its
+  // strings are 1, 2, ... 257 bytes long. When the index after 510 comes up
+  // the 9-bit escape value is in the way: the packer sends the escape first, so
+  // at 10 bits 511 is the index assigned and named, and nothing is passed over.
+  const std::vector<uint8_t> data(257 * 258 / 2, 0x7F);
+  host::PackedBlockData packed;
+  std::string error;
+  ASSERT_TRUE(host::PackBlock(data, packed, error)) << error;
+  EXPECT_EQ(packed.figures.escapes, 1);
+  EXPECT_TRUE(packed.figures.passed_over.empty());
+  EXPECT_EQ(packed.figures.largest_code, 511);
+  EXPECT_EQ(packed.figures.codes_being_assigned, packed.figures.entries_assigned - 1);  // all but the extra code
+  GuardedOutput out = UnpackGuarded(packed.bytes, data.size());
+  EXPECT_EQ(out.Output(), data);
+  EXPECT_EQ(UnpackWorkArea.Dictionary[511].prefix, 510);
 }
 
 TEST(UnpackStream, PackerRefusesBlocksItCannotDescribe) {
