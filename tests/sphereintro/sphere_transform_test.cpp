@@ -57,6 +57,40 @@ TEST(TransformSphere, ProjectsEachStepAsDefined) {
     }
 }
 
+struct WideCase {
+    const char* what;
+    SpherePoint point;
+    uint16_t angle_z, angle_y, angle_x;
+    bool near;
+    int16_t screen_x, screen_y;
+};
+
+// Coordinates far beyond the model's radius, where the 16-bit steps show. Angle 128
+// has sine and cosine 11585; the values follow the integer steps by hand.
+const WideCase WideCases[] = {
+    // y1 = (2 * 32767 * 11585) >> 14 = 46338, kept as -19198; then Y = Z = -13575,
+    // q = (13675 * 4096) / 13875 = 4036. Kept whole, y1 would put the point at Z = 32765.
+    {"y1 keeps its low 16 bits", {32767, 32767, 0}, 128, 0, 128, false, 80, -149},
+    // x1 = 46338 stays whole for z1 = ((46338 - 32767) * 11585) >> 14 = 9595, while
+    // X = ((46338 + 32767) * 11585) >> 14 = 55934 keeps its low 16 bits, -9602.
+    {"x1 and z1 are held in 32 bits, X in 16", {32767, -32767, -32767}, 128, 128, 256, false, -6323, -6348},
+    // Z + SphereZ = -33000 wraps to 32536, so the depth d = -32536 is too small.
+    {"the depth wraps at 16 bits", {0, 0, -32700}, 0, 0, 0, false, HiddenCoordinate, HiddenCoordinate},
+    // F = 2157: 32000 + (32000 * 2157) / 4096 = 48851 wraps to -16685, then + 80.
+    {"screen x wraps at 16 bits", {32000, 0, 169}, 0, 0, 0, true, -16605, 50},
+};
+
+TEST(TransformSphere, WideInputsFollowTheSixteenBitSteps) {
+    for (const WideCase& c : WideCases) {
+        SCOPED_TRACE(c.what);
+        TransformCopies(c.point, c.angle_z, c.angle_y, c.angle_x, 50);
+        ScreenPoint* list = c.near ? NearList : FarList;
+        ASSERT_EQ(c.near ? NearListEnd : FarListEnd, list + SphereModelSize);
+        EXPECT_EQ(list[0].x, c.screen_x);
+        EXPECT_EQ(list[0].y, c.screen_y);
+    }
+}
+
 TEST(TransformSphere, AnglesZeroKeepThePoint) {
     TransformCopies({0, 0, 0}, 0, 0, 0, 0);
     EXPECT_EQ(CosZ, 16384);
