@@ -107,6 +107,20 @@ TEST_F(Dots, NearAndFarOnOnePixelSetBothPlanes) {
     EXPECT_EQ(Recorded(), 2);
 }
 
+// A far dot beside a near one in the same byte: the far plot reads plane 2 back,
+// so plane 1's bit does not leak into it.
+TEST_F(Dots, EachPlotReadsBackThePlaneItWrites) {
+    Near({{48, 150}});
+    Far({{49, 150}});
+    PlotNearDots();
+    PlotFarDots();
+    for (uint16_t copy : {0, 20, 40, 60}) {
+        EXPECT_EQ(PlaneByte(1, 150 * 80 + 6 + copy), 0x80) << copy;
+        EXPECT_EQ(PlaneByte(2, 150 * 80 + 6 + copy), 0x40) << copy;
+    }
+    EXPECT_EQ(host::TheVga().read_map(), 2);
+}
+
 TEST_F(Dots, EmptyListsDrawNothingAndLeaveThePointer) {
     PlotNearDots();
     PlotFarDots();
