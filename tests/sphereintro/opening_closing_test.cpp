@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hw/host/keyboard/pic.h"
 #include "hw/host/run_control.h"
 #include "hw/host/vga/vga.h"
 #include "sphereintro/screen_setup.h"
@@ -27,7 +28,8 @@ struct BarPicture {
 
 struct Expected {
     BarPicture bars;
-    uint8_t red = 0;  // DAC entry 0 is (red, 0, 0) throughout
+    uint8_t red = 0;            // DAC entry 0 is (red, 0, 0) throughout
+    bool full_colours = false;  // entries 1 to 15: DacTable, else black
 };
 
 // Checks each display frame against `expected(n)`, n counting the frames seen.
@@ -49,6 +51,11 @@ public:
         if (!(vga.dac(0) == host::Rgb6{expected.red, 0, 0}))
             Fail("DAC 0 red " + std::to_string(vga.dac(0).red) + " green " + std::to_string(vga.dac(0).green) +
                  ", expected red " + std::to_string(expected.red));
+        for (int entry = 1; entry < 16; ++entry) {
+            const uint8_t* rgb = &DacTable[3 * entry];
+            host::Rgb6 want = expected.full_colours ? host::Rgb6{rgb[0], rgb[1], rgb[2]} : host::Rgb6{};
+            if (!(vga.dac(entry) == want)) Fail("DAC entry " + std::to_string(entry));
+        }
         for (int plane = 0; plane < 4; ++plane) {
             for (int at = 0; at < PageBytes; ++at) {
                 uint8_t want = plane < 2 ? expected.bars.bytes[at] : 0;
@@ -61,9 +68,12 @@ public:
         }
     }
     void OnEnd(bool) override {
-        // The closing ends the process: report what was seen where the death test reads it.
-        if (model_) std::fprintf(stderr, "closing frames %d failures %zu %s\n", frames_, failures_.size(),
-                                 failures_.empty() ? "" : failures_[0].c_str());
+        // The closing ends the process: report what was seen, and the mode and the
+        // interrupt mask it leaves, where the death test reads it.
+        if (model_)
+            std::fprintf(stderr, "closing frames %d failures %zu %s; mode %02X, interrupt mask %02X\n", frames_,
+                         failures_.size(), failures_.empty() ? "" : failures_[0].c_str(), host::TheVga().mode(),
+                         host::ThePic().mask());
     }
     int frames() const { return frames_; }
     const std::vector<std::string>& failures() const { return failures_; }
@@ -92,6 +102,7 @@ Expected Opening(int n) {
         return e;
     }
     e.red = 15;
+    e.full_colours = true;
     if (n == 45) return e;
     if (n <= 125) {
         int i = n - 46;
@@ -112,6 +123,7 @@ Expected Opening(int n) {
 Expected Closing(int n) {
     Expected e;
     e.red = 15;
+    e.full_colours = true;  // entries 1 to 15 keep the table until the mode switch
     if (n == 1) {
         for (int row : {80, 81, 318, 319}) e.bars.Row(row);
         return e;
@@ -168,6 +180,15 @@ TEST(Opening, LeavesBothPagesWithTheBarsAtRestAndTheFullColours) {
     EXPECT_EQ(vga.overscan(), 0);
 }
 
+// IRQ1 is masked by the set-up and unmasked by the tear-down; the other lines keep
+// their bits both times.
+TEST(Opening, MasksTheKeyboardInterruptOnly) {
+    host::ThePic().Out(host::PicMaskPort, 0x5C);
+    ScreenSetup();
+    EXPECT_EQ(host::ThePic().mask(), 0x5E);
+    host::ThePic().Out(host::PicMaskPort, host::BiosInterruptMask);
+}
+
 // The tear-down ends the program, so it runs in a child process; the checker
 // reports on stderr as the program exits.
 TEST(Closing, FrameByFrameThenExitCodeZero) {
@@ -178,7 +199,7 @@ TEST(Closing, FrameByFrameThenExitCodeZero) {
             Checker().Start(Closing);
             ScreenTeardown();
         },
-        testing::ExitedWithCode(0), "closing frames 206 failures 0 ");
+        testing::ExitedWithCode(0), "closing frames 206 failures 0 ; mode 03, interrupt mask B8");
 }
 
 }  // namespace
