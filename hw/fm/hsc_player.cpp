@@ -34,11 +34,12 @@ KeyAtEnd key_at_end[ChannelCount];
 // Cells past the module's end read as empty: no note, no effect.
 uint8_t SongByte(uint32_t offset) { return offset < song_length ? song[offset] : 0; }
 
-// Follows jump entries from `pos` to the position holding a pattern. A chain
-// longer than the order list has looped without reaching one.
-bool ResolvePosition(uint8_t pos, uint8_t* found) {
+// Follows jump entries of `module`'s order list from `pos` to the position
+// holding a pattern. A chain longer than the order list has looped without
+// reaching one.
+bool ResolvePosition(const uint8_t* module, uint8_t pos, uint8_t* found) {
     for (uint8_t hops = 0; hops < PositionCount; ++hops) {
-        uint8_t entry = song[OrderListOffset + pos];
+        uint8_t entry = module[OrderListOffset + pos];
         if (entry <= OrderLastPattern) {
             *found = pos;
             return true;
@@ -52,7 +53,7 @@ bool ResolvePosition(uint8_t pos, uint8_t* found) {
 // starts again from position 0, which PlayerStart found to lead to a pattern.
 void NextPosition() {
     uint8_t next = position + 1 < PositionCount ? static_cast<uint8_t>(position + 1) : 0;
-    if (!ResolvePosition(next, &position)) ResolvePosition(0, &position);
+    if (!ResolvePosition(song, next, &position)) ResolvePosition(song, 0, &position);
     row = 0;
 }
 
@@ -140,16 +141,18 @@ void PlayRow() {
 
 }  // namespace
 
+bool ModulePlayable(const uint8_t* module, uint16_t length) {
+    uint8_t first;
+    return module != nullptr && length >= PatternsOffset && ResolvePosition(module, 0, &first);
+}
+
 void PlayerStart(const uint8_t* module, uint16_t length) {
     PlayerStop();
-    if (module == nullptr || length < PatternsOffset) return;
+    if (!ModulePlayable(module, length)) return;
     song = module;
     song_length = length;
     uint8_t first;
-    if (!ResolvePosition(0, &first)) {
-        song = nullptr;  // no position leads to a pattern: nothing to play
-        return;
-    }
+    ResolvePosition(song, 0, &first);
     OplWrite(RegWaveSelect, WaveSelectEnable);
     for (uint8_t c = 0; c < ChannelCount; ++c) {
         VoiceClear(c);

@@ -12,6 +12,10 @@ namespace fm {
 // is not started (PlayerActive() stays false).
 void PlayerStart(const uint8_t* module, uint16_t length);
 
+// Whether PlayerStart would start this module: long enough for its order list,
+// and position 0 leads through the jumps to a pattern. Reads only, writes nothing.
+bool ModulePlayable(const uint8_t* module, uint16_t length);
+
 // One timer tick of playback; does nothing when no song is started.
 void PlayerTick();
 

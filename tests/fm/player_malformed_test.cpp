@@ -12,6 +12,7 @@ using W = OplWriteRecord;
 TEST_F(PlayerTest, ModuleTooShortForTheOrderListIsRefused) {
     for (size_t size : {size_t(0), size_t(1), size_t(1535), size_t(1586)}) {
         std::vector<uint8_t> bytes(size, 0);
+        EXPECT_FALSE(fm::ModulePlayable(bytes.data(), uint16_t(size))) << size;
         StartBytes(bytes.data(), size);
         EXPECT_FALSE(fm::PlayerActive()) << size;
         EXPECT_TRUE(Play(5).empty()) << size;
@@ -22,7 +23,9 @@ TEST_F(PlayerTest, ModuleTooShortForTheOrderListIsRefused) {
 }
 
 TEST_F(PlayerTest, OrderListWhoseFirstPositionsLoopIsRefused) {
+    EXPECT_TRUE(fm::ModulePlayable(ModuleBuilder({0x81, 0x00}).Bytes().data(), 1587));
     for (auto order : {std::vector<uint8_t>{0x80}, std::vector<uint8_t>{0x81, 0x80}}) {
+        EXPECT_FALSE(fm::ModulePlayable(ModuleBuilder(order).Bytes().data(), 1587));
         Start(ModuleBuilder(order));
         EXPECT_FALSE(fm::PlayerActive());
         EXPECT_TRUE(OplRecorder::Log().empty());

@@ -11,9 +11,13 @@ bool active = false;
 uint32_t ticks = 0;
 }  // namespace
 
-void PlayerStart(const uint8_t* module, uint16_t length) {
+bool ModulePlayable(const uint8_t* module, uint16_t length) {
     (void)module;
-    active = length >= 1587;  // the instrument bank and the order list
+    return length >= 1587;  // the instrument bank and the order list
+}
+
+void PlayerStart(const uint8_t* module, uint16_t length) {
+    active = ModulePlayable(module, length);
     ticks = 0;
     if (!active) return;
     OplWrite(0x01, 0x20);

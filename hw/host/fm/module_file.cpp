@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "hw/fm/hsc_player.h"
+
 namespace host {
 
 namespace {
@@ -31,6 +33,9 @@ std::string LoadModuleFile(const std::string& path, std::vector<uint8_t>* module
         return path + " is not a song module: " + std::to_string(bytes.size()) +
                " bytes, too short for the instrument bank and order list (" +
                std::to_string(ModuleMinBytes) + " bytes)";
+    }
+    if (!fm::ModulePlayable(bytes.data(), ModuleLength(bytes))) {
+        return path + " is not a song module: no playable position (from position 0 its order list leads only to jumps)";
     }
     *module = std::move(bytes);
     return "";

@@ -1,6 +1,6 @@
 // A song module read from a file: the whole file, as the player reads it in
-// place. It must hold at least the instrument bank and the order list, and fit
-// the one 64 KB segment a module lives in.
+// place. It must hold at least the instrument bank and the order list, fit the
+// one 64 KB segment a module lives in, and be one the player can start.
 #pragma once
 
 #include <cstdint>

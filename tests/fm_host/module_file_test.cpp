@@ -1,0 +1,73 @@
+// Song module files as the programs load them: what the player can play is
+// taken whole, anything else is a one-line reason naming the file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "hw/host/fm/module_file.h"
+#include "tests/fm_host/test_module.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "module_file_test.XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        fs::path file = path / name;
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return file.string();
+    }
+    fs::path path;
+};
+
+TEST(ModuleFile, APlayableModuleIsReadWhole) {
+    TempDir dir;
+    const std::vector<uint8_t> song = MakeTestModule();
+    std::vector<uint8_t> read;
+    EXPECT_EQ(LoadModuleFile(dir.Write("song.hsc", song), &read), "");
+    EXPECT_EQ(read, song);
+}
+
+TEST(ModuleFile, WhatThePlayerCannotPlayIsRefusedWithItsReason) {
+    TempDir dir;
+    std::vector<uint8_t> all_jumps = MakeTestModule();
+    for (int p = 0; p < 51; ++p) all_jumps[1536 + p] = 0x80 + static_cast<uint8_t>(p % 49);
+    std::vector<uint8_t> looping = MakeTestModule();
+    looping[1536] = 0x81;  // 0 -> 1 -> 0 -> ...
+    looping[1537] = 0x80;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty.hsc", {}, "too short"},
+        {"short.hsc", std::vector<uint8_t>(1586), "too short"},
+        {"huge.hsc", std::vector<uint8_t>(65537), "larger than 65536"},
+        {"jumps.hsc", all_jumps, "no playable position"},
+        {"loop.hsc", looping, "no playable position"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> read = {1, 2, 3};
+        std::string problem = LoadModuleFile(dir.Write(c.name, c.bytes), &read);
+        EXPECT_NE(problem.find(c.says), std::string::npos) << c.name << ": " << problem;
+        EXPECT_NE(problem.find(c.name), std::string::npos) << problem;
+        EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+        EXPECT_EQ(read, (std::vector<uint8_t>{1, 2, 3})) << c.name << ": nothing handed over";
+    }
+    std::vector<uint8_t> read;
+    EXPECT_NE(LoadModuleFile((dir.path / "missing.hsc").string(), &read).find("missing.hsc"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace host
