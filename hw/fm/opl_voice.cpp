@@ -27,6 +27,10 @@ constexpr uint16_t RegWave = 0xE0;
 
 constexpr uint8_t KeyOnBit = 0x20;
 constexpr uint8_t SilentLevel = 0x3F;
+// Sustain level 0, release rate 15: after key off the envelope closes within
+// milliseconds. A note of an instrument with release rate 0 never fades on its
+// own, and total attenuation alone takes only 47 dB off it.
+constexpr uint8_t FastRelease = 0x0F;
 constexpr uint8_t LevelMask = 0x3F;
 constexpr uint8_t ConnectionBit = 0x01;
 
@@ -132,7 +136,11 @@ bool VoiceAdditive(uint8_t c) { return voices[c].additive; }
 void VoiceMute(uint8_t c) {
     VoiceCarrierLevel(c, SilentLevel);
     VoiceModulatorLevel(c, SilentLevel);
-    VoiceKeyOff(c);
+    OplWrite(RegSustain + Carrier(c), FastRelease);
+    OplWrite(RegSustain + Modulator(c), FastRelease);
+    // Frequency 0 stops the operators' phase: a closed envelope then gives a
+    // flat line, not the faint tone of the sine's sign bit.
+    VoiceZeroFrequency(c);
 }
 
 }  // namespace fm

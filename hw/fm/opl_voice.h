@@ -36,7 +36,9 @@ void VoiceModulatorLevel(uint8_t c, uint8_t level);
 // Whether the loaded instrument lets both operators sound (additive connection).
 bool VoiceAdditive(uint8_t c);
 
-// Both operators fully attenuated and the key off.
+// Both operators fully attenuated, their release made fastest, the key off and
+// the frequency 0: the channel is silent a few milliseconds later whatever its
+// instrument.
 void VoiceMute(uint8_t c);
 
 }  // namespace fm

@@ -1,0 +1,56 @@
+// StopSong leaves the card silent on every emulator, even when a note was held
+// by an instrument that never releases (release rate 0): the chip keeps such a
+// note sounding after key off, at whatever level the registers give it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "hw/host/fm/fm_card.h"
+#include "hw/host/fm/opl_emulator.h"
+
+namespace host {
+namespace {
+
+// Every channel holds a note on a loud, sustained instrument with release rate 0.
+std::vector<uint8_t> HeldChord() {
+    std::vector<uint8_t> module(1587 + 1152, 0);
+    const uint8_t organ[12] = {0x21, 0x21, 0x00, 0x00, 0xF0, 0xF0, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00};
+    for (int c = 0; c < 9; ++c) {
+        std::copy(organ, organ + 12, module.begin() + 12 * c);
+        module[1587 + 2 * c] = static_cast<uint8_t>(0x26 + 3 * c);
+    }
+    module[1536] = 0x00;
+    module[1537] = 0xFF;
+    return module;
+}
+
+int Peak(const std::vector<int16_t>& samples) {
+    int peak = 0;
+    for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
+    return peak;
+}
+
+TEST(StopSong, TheCardFallsSilentAtOnceWhateverTheInstrument) {
+    const std::vector<uint8_t> module = HeldChord();
+    for (const std::string& name : OplEmulatorNames()) {
+        FmCard card(MakeOplEmulator(name, FmCard::SampleRateHz));
+        card.StartSong(module.data(), static_cast<uint16_t>(module.size()));
+        std::vector<int16_t> samples(FmCard::SampleRateHz / 2);
+        card.Render(samples.data(), samples.size());
+        ASSERT_GT(Peak(samples), 1000) << name << ": the chord should sound";
+        card.StopSong();
+        card.Render(samples.data(), FmCard::SampleRateHz / 20);  // 50 ms for the envelopes to close
+        card.Render(samples.data(), samples.size());
+        // Nothing to hear: the output stays within a few steps (-78 dB) of a
+        // fixed offset, which the emulators that hold an envelope open after
+        // key off leave where the stopped phase froze it.
+        auto [low, high] = std::minmax_element(samples.begin(), samples.end());
+        EXPECT_LE(*high - *low, 4) << name << ": still sounding after StopSong";
+        EXPECT_LE(Peak(samples), 64) << name;
+    }
+}
+
+}  // namespace
+}  // namespace host
