@@ -7,47 +7,98 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
+namespace {
+
+// A started child whose stdout and stderr go to files in a folder of their own.
+struct Child {
+    TempFolder io;
+    pid_t pid = 0;
+    bool started = false;
+
+    Child(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& unset_env) {
+        std::string out_path = io / "out", err_path = io / "err";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> env_text;
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            bool drop = false;
+            for (const std::string& name : unset_env) drop |= entry.rfind(name + "=", 0) == 0;
+            if (!drop) env_text.push_back(entry);
+        }
+        std::vector<char*> env;
+        for (std::string& entry : env_text) env.push_back(entry.data());
+        env.push_back(nullptr);
+        std::vector<std::string> argv_text{program};
+        argv_text.insert(argv_text.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : argv_text) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        // A shell that started the tests in the background ignores Ctrl-C; the child
+        // gets the signals' default actions, as a program started from a terminal does.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGTERM);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        started = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), env.data()) == 0;
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    RunResult Wait() {
+        RunResult result;
+        if (started) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+        }
+        result.out = ReadFile(io / "out");
+        result.err = ReadFile(io / "err");
+        return result;
+    }
+};
+
+bool FolderHolds(const std::string& folder, const std::string& marker) {
+    for (const std::string& name : ListFolder(folder))
+        if (name.find(marker) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::vector<std::string>& unset_env) {
-    TempFolder io;
-    std::string out_path = io / "out", err_path = io / "err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        bool drop = false;
-        for (const std::string& name : unset_env) drop |= entry.rfind(name + "=", 0) == 0;
-        if (!drop) env_text.push_back(entry);
-    }
-    std::vector<char*> env;
-    for (std::string& entry : env_text) env.push_back(entry.data());
-    env.push_back(nullptr);
-    std::vector<std::string> argv_text{program};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argv_text) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    RunResult result;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = ReadFile(out_path);
-    result.err = ReadFile(err_path);
+    return Child(program, args, unset_env).Wait();
+}
+
+RunResult StopProgramWhenFileAppears(const std::string& program, const std::vector<std::string>& args,
+                                     const std::string& folder, const std::string& marker, int signal_number) {
+    Child child(program, args, {});
+    if (!child.started) return {};
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!FolderHolds(folder, marker) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bool appeared = FolderHolds(folder, marker);
+    kill(child.pid, appeared ? signal_number : SIGKILL);
+    RunResult result = child.Wait();
+    if (!appeared) result.exit_code = -1;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hw/host/app/common_options.h"
+#include "hw/host/app/interrupt_stop.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
 #include "hw/host/keyboard/bios_keyboard.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
 
     host::RunControl& run = host::Run();
     run.SetFrameLimit(options.common.frames);
+    host::StopRunOnInterrupt();
     for (uint32_t frame : key_frames)
         run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
 
