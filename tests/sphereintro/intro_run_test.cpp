@@ -54,9 +54,12 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-    // Runs the program headless with `options`; the paths in them are our own.
+    // Runs the program headless with `options`; the paths in them are our own. A
+    // run that would never end by itself stops at a frame far past every timeline
+    // here, so a fault shows as a wrong count or a missing sign-off, not a hang.
     static RunResult Run(const std::string& options) {
         std::string command = std::string(SPHEREINTRO_PATH) + " --headless " + options;
+        if (options.find("--frames") == std::string::npos) command += " --frames 20000";
         RunResult result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
@@ -166,6 +169,7 @@ TEST_F(IntroRun, EveryEscPathEndsAfterThePageInHandIsErased) {
         {"in the frame before the erase ends", "--esc-at 1446", FramesAfterEscSeenIn(1241)},
         {"in the frame the erase ends", "--esc-at 1447", FramesAfterEscSeenIn(1242)},
         {"pressed again while the page is erased", "--esc-at 300 --esc-at 1000", FramesAfterEscSeenIn(95)},
+        {"pressed again in the fly-out", "--esc-at 300 --esc-at 1200", FramesAfterEscSeenIn(95)},
         {"in the hold of page 4", "--esc-at 4000", FramesAfterEscSeenIn(3795)},
         {"while page 1 is typed again after the text wrapped", "--esc-at 4674", FramesAfterEscSeenIn(4469)},
     };
@@ -191,15 +195,19 @@ uint8_t At(const std::vector<uint8_t>& dump, int plane, uint32_t offset) { retur
 
 bool IsBarRow(int row) { return row == 80 || row == 81 || row == 318 || row == 319; }
 
-// The dots that loop frame k draws, made by this process's own copy of the logic
-// on its own modelled VGA: the angles advance from 64, 0, 0 by 1, 2, 3 a frame and
-// CentreY follows the fly-in (k - 1 up to 200).
-void DrawFrameDots(int k) {
+// CentreY in the picture of loop frame k while the sphere is not falling out:
+// k - 1 during the fly-in, then 200.
+int16_t CentreYBeforeFlyOut(int k) { return static_cast<int16_t>(k - 1 < 200 ? k - 1 : 200); }
+
+// The dots that loop frame k draws with the sphere's centre on row `centre_y`,
+// made by this process's own copy of the logic on its own modelled VGA: the
+// angles advance from 64, 0, 0 by 1, 2, 3 a frame.
+void DrawFrameDots(int k, int16_t centre_y) {
     hw::SetVideoMode(0x0E);
     AngleZ = static_cast<uint16_t>((64 + k) & 0x3FF);
     AngleY = static_cast<uint16_t>((2 * k) & 0x3FF);
     AngleX = static_cast<uint16_t>((3 * k) & 0x3FF);
-    CentreY = static_cast<int16_t>(k - 1 < 200 ? k - 1 : 200);
+    CentreY = centre_y;
     PageOffset = k % 2 == 1 ? 0 : SecondPage;
     LoadRotation();
     TransformSphere(SphereModel);
@@ -209,8 +217,8 @@ void DrawFrameDots(int k) {
 }
 
 // Planes 1 and 2 of the page loop frame k drew, outside the bars, as the logic draws them.
-void ExpectDotsOfLoopFrame(const std::vector<uint8_t>& dump, int k) {
-    DrawFrameDots(k);
+void ExpectDotsOfLoopFrame(const std::vector<uint8_t>& dump, int k, int16_t centre_y) {
+    DrawFrameDots(k, centre_y);
     const uint16_t page = k % 2 == 1 ? 0 : SecondPage;
     int dots = 0;
     for (int plane : {1, 2}) {
@@ -221,7 +229,9 @@ void ExpectDotsOfLoopFrame(const std::vector<uint8_t>& dump, int k) {
             dots += At(dump, plane, at) != 0;
         }
     }
-    if (k > 20) EXPECT_GT(dots, 0) << "loop frame " << k;
+    if (k > 20) {
+        EXPECT_GT(dots, 0) << "loop frame " << k;
+    }
 }
 
 // After the opening both pages hold the bars at rest and nothing else; during the
@@ -241,9 +251,21 @@ TEST_F(IntroRun, DumpsShowTheBarsAndTheDotsOfBothPages) {
     for (auto [name, k] : {std::pair{"355.bin", 150}, std::pair{"806.bin", 601}}) {
         std::vector<uint8_t> dump = ReadDump(Path(name));
         ASSERT_EQ(dump.size(), DumpBytes);
-        ExpectDotsOfLoopFrame(dump, k);
-        ExpectDotsOfLoopFrame(dump, k - 1);
+        ExpectDotsOfLoopFrame(dump, k, CentreYBeforeFlyOut(k));
+        ExpectDotsOfLoopFrame(dump, k - 1, CentreYBeforeFlyOut(k - 1));
     }
+}
+
+// With ESC seen in loop frame 95, page 1 is typed and erased by loop frame 884 and
+// the fly-out draws loop frames 885 to 1083 with CentreY 200 to 398: loop frame 985
+// (display 1190) pictures CentreY 300, the frame before it 299.
+TEST_F(IntroRun, FlyOutDropsTheSphereOneRowAFrame) {
+    ASSERT_EQ(FramesAfterEscSeenIn(95) - OpeningFrames - ClosingFrames, 1084);
+    ASSERT_EQ(Run("--esc-at 300 --frames 1190 --dump 1190:" + Path("1190.bin")).exit_code, 0);
+    std::vector<uint8_t> dump = ReadDump(Path("1190.bin"));
+    ASSERT_EQ(dump.size(), DumpBytes);
+    ExpectDotsOfLoopFrame(dump, 985, 300);
+    ExpectDotsOfLoopFrame(dump, 984, 299);
 }
 
 // Plane 3 of a page holding the first `cells` glyph cells of text page 1, built
