@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -95,6 +96,37 @@ TEST(PageText, FixedLinesStandAsTheyAre) {
     EXPECT_NE(TextLine(15).find(" WHQ"), std::string::npos);
     EXPECT_EQ(TextLine(34).substr(0, 25), "  AND OFCOURSE THE WHOLE ");
     EXPECT_NE(TextLine(34).find("-CREW"), std::string::npos);
+}
+
+// Blanks before and after the text of a line differ by at most one.
+bool Centred(const std::string& line) {
+    size_t first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
+    if (first == std::string::npos) return false;
+    int before = static_cast<int>(first), after = static_cast<int>(line.size() - 1 - last);
+    return std::abs(before - after) <= 1;
+}
+
+// The lines whose wording is ours keep the form the advert gives them: centred
+// lines, two rows of three group names from column 4 on, and 33 greetings.
+TEST(PageText, OpenLinesHaveTheirForm) {
+    for (int line : {6, 15, 34}) EXPECT_TRUE(Centred(TextLine(line))) << "line " << line;
+    for (int line : {12, 13}) {
+        std::string text = TextLine(line);
+        EXPECT_EQ(text.find_first_not_of(' '), 4u) << "line " << line;
+        int names = 0;
+        for (size_t at = 4; at < text.size(); ++at) names += text[at] != ' ' && text[at - 1] == ' ';
+        EXPECT_EQ(names, 3) << "line " << line;
+    }
+    int greetings = 0;
+    for (int line = 20; line <= 33; ++line) {
+        std::string text = TextLine(line);
+        EXPECT_TRUE(Centred(text)) << "line " << line;
+        int on_line = 1;
+        for (size_t at = text.find(" - "); at != std::string::npos; at = text.find(" - ", at + 3)) ++on_line;
+        EXPECT_TRUE(on_line == 2 || on_line == 3) << "line " << line;
+        greetings += on_line;
+    }
+    EXPECT_EQ(greetings, 33);
 }
 
 TEST(PageText, HoldsOnlyCodesUpTo90AndAWholeNumberOfPages) {
