@@ -6,13 +6,14 @@
 #include "hw/keyboard.h"
 #include "hw/vga.h"
 #include "sphereintro/dots.h"
+#include "sphereintro/page_layout.h"
 #include "sphereintro/sphere.h"
 #include "sphereintro/text_pages.h"
 
 uint16_t AngleZ = 64;
 uint16_t AngleY = 0;
 uint16_t AngleX = 0;
-uint16_t PageOffset = 32000;
+uint16_t PageOffset = SecondPage;
 int16_t CentreY = 0;
 uint8_t FlyInCount = 200;
 uint8_t FlyOutCount = 200;
@@ -21,7 +22,7 @@ uint8_t Phase = Running;
 namespace {
 
 constexpr uint16_t AngleMask = 0x3FF;  // 1024 steps to a full turn
-constexpr uint16_t PageFlip = 32000;
+constexpr uint16_t PageFlip = SecondPage;  // XOR swaps the two page offsets
 constexpr uint8_t EscMakeCode = 0x01;
 
 void AdvanceAngles() {

@@ -4,13 +4,11 @@
 #include <stdint.h>
 
 #include "hw/vga.h"
+#include "sphereintro/page_layout.h"
 
 constexpr uint8_t BarPlanesMask = 0x03;
-constexpr uint16_t RowBytes = 80;
-constexpr uint16_t SecondPage = 32000;
 constexpr uint16_t TopBarRow = 80;       // bars at rest: rows 80-81 ...
 constexpr uint16_t BottomBarRow = 318;   // ... and rows 318-319
-constexpr int DacBytes = 48;             // entries 0 to 15
 
 constexpr uint16_t RowStart(uint16_t row) { return static_cast<uint16_t>(row * RowBytes); }
 

@@ -17,6 +17,7 @@ constexpr uint8_t ScanDoublingBit = 0x80;
 constexpr int BlackPauseFrames = 35;
 constexpr int FadeSteps = 9;
 constexpr int BarFrames = 80;
+constexpr int DacBytes = 48;  // entries 0 to 15, red, green, blue
 
 void BlackenDac() {
     hw::SetDacWriteIndex(0);

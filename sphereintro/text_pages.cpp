@@ -5,6 +5,7 @@
 #include "hw/vga.h"
 #include "sphereintro/frame_loop.h"
 #include "sphereintro/glyphs.h"
+#include "sphereintro/page_layout.h"
 
 uint16_t TextIndex = 0;
 TextCursor WriteCursor = {FirstColumnByte, FirstLineOffset};
@@ -14,8 +15,6 @@ uint16_t HoldCount = 0;
 namespace {
 
 constexpr uint8_t TextPlaneMask = 0x08;
-constexpr uint16_t SecondPage = 32000;
-constexpr uint16_t RowBytes = 80;
 constexpr uint16_t ColumnStep = 2;
 constexpr uint16_t PastLastColumn = LastColumnByte + ColumnStep;
 constexpr uint16_t PastLastLine = LastLineOffset + LineStepBytes;
