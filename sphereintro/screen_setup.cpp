@@ -64,12 +64,11 @@ void OpeningBarsSlideIn() {
     }
 }
 
-// The page at 32000 gets the bars at rest in one go; it is not on screen yet.
+// The page at 32000 gets the bars at rest in one go, top bar first; it is not on
+// screen yet.
 void BarsOnSecondPage() {
-    for (uint16_t i = 0; i < 2 * RowBytes; ++i) {
-        hw::WriteDisplay(SecondPage + RowStart(TopBarRow) + i, 0xFF);
-        hw::WriteDisplay(SecondPage + RowStart(BottomBarRow) + i, 0xFF);
-    }
+    for (uint16_t i = 0; i < 2 * RowBytes; ++i) hw::WriteDisplay(SecondPage + RowStart(TopBarRow) + i, 0xFF);
+    for (uint16_t i = 0; i < 2 * RowBytes; ++i) hw::WriteDisplay(SecondPage + RowStart(BottomBarRow) + i, 0xFF);
 }
 
 }  // namespace
