@@ -113,6 +113,8 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         {{In("song.hsc"), "--wav", wav, "--seconds", "-1"}, "--seconds"},
         {{In("song.hsc"), "--wav", wav, "--ticks", "5", "--seconds", "1"}, "excludes"},
         {{In("song.hsc"), "--wav", wav, "--frob"}, "--frob"},
+        {{In("song.hsc"), "--wav", wav, "--seconds", "50000"}, "WAV"},  // past a WAV's 32-bit sizes
+        {{In("song.hsc"), "--wav", wav, "--ticks", "800000"}, "WAV"},
         {{"--wav", wav}, "FILE"},
     };
     for (const Case& c : cases) {

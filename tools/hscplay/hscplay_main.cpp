@@ -10,6 +10,7 @@
 #include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/module_file.h"
 #include "hw/host/fm/opl_emulator.h"
+#include "hw/host/present/wav_file.h"
 #include "hw/host/app/common_options.h"
 #include "tools/hscplay/interrupt_flag.h"
 #include "tools/hscplay/play_live.h"
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
     if (*ticks_option) options.end_sample = host::TickSample(ticks + 1, host::FmCard::SampleRateHz);
     if (*seconds_option) options.end_sample = static_cast<uint64_t>(std::llround(seconds * host::FmCard::SampleRateHz));
     if (options.end_sample == 0 && !options.wav_path.empty()) options.end_after_one_pass = true;
+    if (!options.wav_path.empty() && options.end_sample > host::WavFile::MaxSamples) {
+        return Fail("a WAV file holds at most " +
+                    std::to_string(host::WavFile::MaxSamples / host::FmCard::SampleRateHz) +
+                    " seconds (its sizes are 32-bit); ask for fewer with --ticks or --seconds");
+    }
 
     host::CatchInterrupts();
     host::Playback playback;
