@@ -82,8 +82,10 @@ size_t Playback::Render(int16_t* out, size_t count) {
         uint64_t until_tick = card_->next_tick_sample() - card_->sample_position() + 1;
         size_t block = count - made < until_tick ? count - made : static_cast<size_t>(until_tick);
         uint64_t end = end_;
-        if (end != 0 && card_->sample_position() + block > end) block = static_cast<size_t>(end - card_->sample_position());
-            card_->Render(out != nullptr ? out + made : nullptr, block);
+        if (end != 0 && card_->sample_position() + block > end) {
+            block = static_cast<size_t>(end - card_->sample_position());
+        }
+        card_->Render(out != nullptr ? out + made : nullptr, block);
         made += block;
         status_.samples = card_->sample_position();
     }
