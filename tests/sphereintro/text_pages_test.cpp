@@ -143,9 +143,13 @@ TEST_F(TextPages, HoldingChangesNothingUntil342) {
         EXPECT_EQ(EraseCursor.column, 76);
         EXPECT_EQ(Cell(0, {76, 23040}), std::vector<uint8_t>(34, 0xFF));
     }
+    hw::SetWritePlanes(0x07);
+    hw::WriteDisplay(23040 + 76, 0x5A);  // planes 0 to 2 under the last cell
     HoldCount = 342;
     EraseGlyph();
     EXPECT_EQ(HoldCount, 342);  // the loop takes one off, not the eraser
+    EXPECT_EQ(host::TheVga().map_mask(), 0x08);
+    for (int plane : {0, 1, 2}) EXPECT_EQ(PlaneByte(plane, 23040 + 76), 0x5A) << plane;
     EXPECT_EQ(Cell(0, {76, 23040}), std::vector<uint8_t>(34, 0));
     EXPECT_EQ(Cell(SecondPage, {76, 23040}), std::vector<uint8_t>(34, 0));
     EXPECT_EQ(Cell(0, {74, 23040}), std::vector<uint8_t>(34, 0xFF));
