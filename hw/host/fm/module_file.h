@@ -15,8 +15,9 @@ inline constexpr size_t ModuleMaxBytes = 65536;
 // Reads the module at `path` into `module`; "" on success, else a one-line reason.
 std::string LoadModuleFile(const std::string& path, std::vector<uint8_t>* module);
 
-// The length handed to the player: its lengths are 16-bit, and no pattern of a
-// module reaches past byte 64947, so a 65536-byte file loses nothing at 65535.
+// The length handed to the player: its lengths are 16-bit. Of a 65536-byte
+// file only byte 65535 goes unread (it plays as an empty note): it lies in
+// pattern 55, which starts at byte 64947 and never fits a 64 KB segment whole.
 inline uint16_t ModuleLength(const std::vector<uint8_t>& module) {
     return static_cast<uint16_t>(module.size() > 0xFFFF ? 0xFFFF : module.size());
 }
