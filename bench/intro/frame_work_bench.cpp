@@ -7,6 +7,7 @@
 #include "hw/vga.h"
 #include "sphereintro/dots.h"
 #include "sphereintro/frame_loop.h"
+#include "sphereintro/page_layout.h"
 #include "sphereintro/screen_setup.h"
 #include "sphereintro/sphere.h"
 #include "sphereintro/text_pages.h"
@@ -14,10 +15,9 @@
 namespace {
 
 constexpr uint16_t AngleMask = 0x3FF;
-constexpr uint16_t PageFlip = 32000;
+constexpr uint16_t PageFlip = SecondPage;  // XOR swaps the two page offsets
 constexpr int16_t CentreYAfterFlyIn = 200;  // 200 frames of descent from row 0
 constexpr uint16_t CellsPerPage = 342;
-constexpr uint16_t EraseStartHold = 342;    // HoldCount at which the eraser clears cells
 
 // The display as the opening leaves it (mode set, font unpacked, bars on both
 // pages), once for the whole process.
@@ -36,13 +36,13 @@ void StartTextPages() {
     AngleZ = 64;
     AngleY = 0;
     AngleX = 0;
-    PageOffset = PageFlip;
+    PageOffset = SecondPage;
     CentreY = CentreYAfterFlyIn;
     FlyInCount = 0;
     Phase = Running;
     TextIndex = 0;
-    WriteCursor = {2, 7680};
-    EraseCursor = {76, 23040};
+    WriteCursor = {FirstColumnByte, FirstLineOffset};
+    EraseCursor = {LastColumnByte, LastLineOffset};
     HoldCount = 0;
 }
 
@@ -107,10 +107,10 @@ void BM_TextStep(benchmark::State& state, GlyphStep step) {
         } else {
             // Held at the first erasing count, the eraser clears a cell each call;
             // after a whole page its cursor goes back to the page's last cell.
-            HoldCount = EraseStartHold;
+            HoldCount = EraseStart;
             if (cells++ == CellsPerPage) {
                 cells = 1;
-                EraseCursor = {76, 23040};
+                EraseCursor = {LastColumnByte, LastLineOffset};
             }
             EraseGlyph();
         }
