@@ -26,16 +26,17 @@ std::chrono::nanoseconds FramesDuration(uint64_t frames, FramePeriod period) {
     return std::chrono::seconds(whole_s) + std::chrono::nanoseconds(rest_ns);
 }
 
-// A first window size of 4:3 that fits the screen: twice 640x480 if there is room.
+// A first window size of 4:3 that fits the screen with room for a title bar: the
+// largest of 1280x960, 960x720 and 640x480 that does.
 void ChooseWindowSize(int* width, int* height) {
+    constexpr int TitleBarRoom = 64;
     SDL_Rect usable{};
     *width = 640;
     *height = 480;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-    for (int scale : {2, 3, 1}) {  // 1280x960, 960x720 (as 3/2), 640x480
-        int w = scale == 3 ? 960 : 640 * scale;
+    for (int w : {1280, 960, 640}) {
         int h = w * AspectHeight / AspectWidth;
-        if (w <= usable.w && h <= usable.h - 64) {
+        if (w <= usable.w && h <= usable.h - TitleBarRoom) {
             *width = w;
             *height = h;
             return;

@@ -1,6 +1,7 @@
 #include "hw/host/present/text_render.h"
 
 #include "hw/host/present/vga_font.h"
+#include "hw/host/vga/vga.h"
 
 namespace host {
 namespace {
@@ -25,8 +26,6 @@ constexpr uint8_t TextDac[16][3] = {
     {0x3F, 0x15, 0x15}, {0x3F, 0x15, 0x3F}, {0x3F, 0x3F, 0x15}, {0x3F, 0x3F, 0x3F},
 };
 
-constexpr uint8_t DacTo8Bits(uint8_t value) { return static_cast<uint8_t>((value * 255 + 31) / 63); }
-
 void DrawCell(uint8_t character, uint8_t attribute, int cell_x, int cell_y, std::span<uint8_t> rgb) {
     const Rgb8 foreground = TextColour(attribute & ForegroundMask);
     const Rgb8 background = TextColour((attribute >> 4) & BackgroundMask);
@@ -48,7 +47,7 @@ void DrawCell(uint8_t character, uint8_t attribute, int cell_x, int cell_y, std:
 
 Rgb8 TextColour(int index) {
     const uint8_t* dac = TextDac[index & 0x0F];
-    return {DacTo8Bits(dac[0]), DacTo8Bits(dac[1]), DacTo8Bits(dac[2])};
+    return {Dac6To8(dac[0]), Dac6To8(dac[1]), Dac6To8(dac[2])};
 }
 
 void RenderTextScreen(std::span<const uint8_t> memory, std::span<uint8_t> rgb) {
