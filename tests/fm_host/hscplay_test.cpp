@@ -128,6 +128,19 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
     }
 }
 
+// A slip of the keyboard must not put a WAV or a log in place of the module.
+TEST_F(Hscplay, AnOutputNamingTheModuleItselfIsRefusedAndTheModuleKept) {
+    const std::vector<uint8_t> song = MakeTestModule();
+    for (const char* option : {"--wav", "--opl-log"}) {
+        Result r = RunHscplay({In("song.hsc"), "--ticks", "4", option, In("song.hsc")}, dir);
+        EXPECT_EQ(r.exit_code, 2) << option;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find("song.hsc"), std::string::npos) << r.err;
+        std::ifstream in(In("song.hsc"), std::ios::binary);
+        EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), song) << option;
+    }
+}
+
 TEST_F(Hscplay, HelpIsShown) {
     Result r = RunHscplay({"--help"}, dir);
     EXPECT_EQ(r.exit_code, 0);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
     if (std::string problem = host::LoadModuleFile(path, &module); !problem.empty()) return Fail(problem);
     for (const std::string* out : {&options.wav_path, &options.opl_log_path}) {
         if (out->empty()) continue;
+        std::error_code ignored;
+        if (std::filesystem::equivalent(*out, path, ignored)) {
+            return Fail(*out + " is the song module being played: give the output another name");
+        }
         if (std::string problem; !host::CheckOutputPath(*out, &problem)) return Fail(problem);
     }
 
