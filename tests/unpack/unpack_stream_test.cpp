@@ -160,6 +160,17 @@ TEST(UnpackStream, PackerRefusesBlocksItCannotDescribe) {
   EXPECT_FALSE(host::PackBlock(std::vector<uint8_t>{}, packed, error));
   EXPECT_FALSE(host::PackBlock(std::vector<uint8_t>(65536, 1), packed, error));
   EXPECT_NE(error.find("65536"), std::string::npos);
+
+  // Bytes that do not pack: the block would outgrow its 16-bit size.
+  std::vector<uint8_t> noise(65535);
+  uint32_t seed = 7;
+  for (auto& b : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    b = static_cast<uint8_t>(seed >> 24);
+  }
+  error.clear();
+  EXPECT_FALSE(host::PackBlock(noise, packed, error));
+  EXPECT_NE(error.find("65535"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -177,7 +177,13 @@ bool PackBlock(std::span<const uint8_t> data, PackedBlockData& packed, std::stri
   }
   Packer packer(data);
   packer.Run();
-  packed = packer.Result();
+  PackedBlockData result = packer.Result();
+  // The unpacker takes the block's size as a 16-bit value.
+  if (result.bytes.size() > 0xFFFF) {
+    error = "the bytes pack into " + std::to_string(result.bytes.size()) + " bytes, more than a block's 65535";
+    return false;
+  }
+  packed = std::move(result);
   return true;
 }
 

@@ -33,7 +33,8 @@ struct PackedBlockData {
   PackFigures figures;
 };
 
-// False (with `error` set) when `data` is empty or longer than 65535 bytes.
+// False (with `error` set) when `data` is empty or longer than 65535 bytes, or
+// when the block would be longer than 65535 bytes.
 bool PackBlock(std::span<const uint8_t> data, PackedBlockData& packed, std::string& error);
 
 // The figures as lines for people to read.
