@@ -87,4 +87,18 @@ TEST_F(SongcCommand, UnwritableOutputFailsWithoutLeftovers) {
     EXPECT_FALSE(fs::exists(dir_ / "no-dir"));
 }
 
+// An output named like the score, or both outputs named alike, would lose the
+// score or one of the outputs: refused before anything is written.
+TEST_F(SongcCommand, OutputsThatWouldOverwriteTheScoreOrEachOtherAreRefused) {
+    std::string score = Write("good.score", GoodScore);
+    std::string out = (dir_ / "out").string();
+    for (const std::string& outputs : {" --cpp " + score, " --hsc " + score, " --cpp " + out + " --hsc " + out}) {
+        SongcRun run = Songc(score + outputs);
+        EXPECT_EQ(run.exit_code, 2) << outputs << "\n" << run.output;
+        std::ifstream in(score);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), GoodScore) << outputs;
+        EXPECT_FALSE(fs::exists(out)) << outputs;
+    }
+}
+
 }  // namespace

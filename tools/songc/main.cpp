@@ -68,6 +68,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Each output is written whole by renaming over its path: one that names the
+    // score, or the other output, would replace it.
+    std::error_code ignored;
+    for (const std::string* out : {&cpp_path, &hsc_path}) {
+        if (!out->empty() && std::filesystem::equivalent(*out, score_path, ignored)) {
+            std::cerr << "songc: " << *out << " is the score itself: give the output another name\n";
+            return 2;
+        }
+    }
+    if (!cpp_path.empty() && cpp_path == hsc_path) {
+        std::cerr << "songc: --cpp and --hsc cannot both be " << cpp_path << "\n";
+        return 2;
+    }
+
     std::string text;
     if (!ReadFile(score_path, text)) {
         std::cerr << "songc: cannot read " << score_path << "\n";
