@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
 
   // Paths that cannot be read or written: 2, as for bad options; bad art: 1.
   std::string error;
+  if (std::filesystem::is_directory(font_path)) {
+    std::cerr << "fontpack: " << font_path << ": is a folder, not font art\n";
+    return 2;
+  }
   if (!std::ifstream(font_path)) {
     std::cerr << "fontpack: " << font_path << ": cannot be read\n";
     return 2;
