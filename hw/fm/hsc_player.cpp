@@ -151,8 +151,6 @@ void PlayerStart(const uint8_t* module, uint16_t length) {
     if (!ModulePlayable(module, length)) return;
     song = module;
     song_length = length;
-    uint8_t first;
-    ResolvePosition(song, 0, &first);
     OplWrite(RegWaveSelect, WaveSelectEnable);
     for (uint8_t c = 0; c < ChannelCount; ++c) {
         VoiceClear(c);
@@ -162,7 +160,7 @@ void PlayerStart(const uint8_t* module, uint16_t length) {
         instrument[c] = c;
         VoiceLoad(c, song + InstrumentBytes * c);
     }
-    position = first;
+    ResolvePosition(song, 0, &position);  // ModulePlayable found it leads to a pattern
     row = 0;
     speed = StartSpeed;
     ticks_to_row = 1;  // the first row comes on the first tick
