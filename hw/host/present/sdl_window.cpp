@@ -112,14 +112,24 @@ void SdlWindow::OnRetrace(uint32_t frame) {
     Present();
 }
 
-void SdlWindow::OnFrame(uint32_t) {
+void SdlWindow::OnFrame(uint32_t frame) {
     if (!texture_) return;
     picture_(rgb_);
     SDL_UpdateTexture(texture_, nullptr, rgb_.data(), settings_.width * 3);
     have_picture_ = true;
+    unshown_frame_ = frame;
 }
 
 void SdlWindow::OnEnd(bool) {
+    // The last frame is complete only as the run ends, with no retrace after it to
+    // put it on screen: it gets its display frame like every other one, unless the
+    // viewer has closed the window.
+    if (unshown_frame_ != 0 && !closed_by_viewer_) {
+        uint32_t shown_from = unshown_frame_ + 1;  // the retrace that would have followed it
+        WaitUntilDue(shown_from);
+        Present();
+        WaitUntilDue(shown_from + 1);
+    }
     Close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -129,10 +139,14 @@ void SdlWindow::PollEvents() {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT:
+                closed_by_viewer_ = true;
                 Run().Stop(0);
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) Run().Stop(0);
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    closed_by_viewer_ = true;
+                    Run().Stop(0);
+                }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -175,6 +189,7 @@ void SdlWindow::Present() {
     SDL_RenderClear(renderer_);
     if (have_picture_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
+    unshown_frame_ = 0;
 }
 
 }  // namespace host

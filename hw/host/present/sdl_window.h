@@ -77,6 +77,8 @@ private:
     KeyHandler on_key_;
     std::vector<uint8_t> rgb_;
     bool have_picture_ = false;
+    uint32_t unshown_frame_ = 0;     // a frame whose picture the texture holds but no retrace has shown yet
+    bool closed_by_viewer_ = false;  // the run ends because the window was closed: nothing more is shown
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
