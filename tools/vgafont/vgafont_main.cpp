@@ -92,9 +92,16 @@ int main(int argc, char** argv) {
         out << Source(font_names, glyphs);
         if (!out.flush()) {
             std::fprintf(stderr, "vgafont: %s: cannot be written\n", argv[1]);
+            std::filesystem::remove(temporary);
             return 2;
         }
     }
-    std::filesystem::rename(temporary, argv[1]);
+    std::error_code code;
+    std::filesystem::rename(temporary, argv[1], code);
+    if (code) {
+        std::fprintf(stderr, "vgafont: %s: cannot be written (%s)\n", argv[1], code.message().c_str());
+        std::filesystem::remove(temporary);
+        return 2;
+    }
     return 0;
 }
