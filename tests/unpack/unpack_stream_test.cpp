@@ -97,6 +97,7 @@ TEST(UnpackStream, TwelveBitCodesNeverAssign4095NorWritePastTheDictionary) {
   ASSERT_LE(packed.bytes.size(), 0xFFFFu);
   EXPECT_EQ(packed.figures.escapes, 3);
   EXPECT_EQ(packed.figures.passed_over.back(), 4095);
+  EXPECT_EQ(packed.figures.last_entry, 4094);
 
   const DictionaryEntry sentinel{0xBEEF, 0x5A};
   UnpackWorkArea.Dictionary[4095] = sentinel;

@@ -44,7 +44,7 @@ class Packer {
       // code. Offer it to the match; its index is known only once the next
       // code's escapes are.
       const std::pair<uint16_t, uint8_t> key{previous, data_[pos]};
-      const bool offered = LastEntry() < DictionarySize - 1;
+      const bool offered = last_entry_ < DictionarySize - 1;
       if (offered) entries_[key] = Pending;
       size_t end = pos;
       uint16_t code = Match(end);
@@ -88,13 +88,10 @@ class Packer {
     out.figures.stream_bits = writer_.bits();
     out.figures.fill_bits = out.figures.stream_bytes * 8 - writer_.bits();
     out.figures.first_entry = 256;
-    out.figures.last_entry = LastEntry() < DictionarySize ? LastEntry() : DictionarySize - 1;
     return out;
   }
 
  private:
-  int LastEntry() const { return last_entry_; }
-
   // Longest dictionary string at `pos`; advances `pos` past it.
   uint16_t Match(size_t& pos) const {
     uint16_t code = data_[pos++];
@@ -145,6 +142,7 @@ class Packer {
     }
     if (last_entry_ >= DictionarySize) return -1;
     ++figures_.entries_assigned;
+    figures_.last_entry = last_entry_;
     return last_entry_;
   }
 
