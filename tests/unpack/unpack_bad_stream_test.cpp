@@ -17,6 +17,7 @@ struct BadCase {
   std::vector<uint8_t> block;
   size_t output_size;
   std::string written;  // what the run writes before it stops
+  size_t cut = 0;       // bytes taken off the block's end
 };
 
 CodeStream Repeated(uint16_t declared, uint32_t code, int count) {
@@ -35,7 +36,7 @@ std::vector<BadCase> Cases() {
       {"first code not a root", CodeStream(2).Codes({256, 'B', 0}, 9).bytes(), 8, ""},
       {"code beyond the index being assigned", CodeStream(4).Codes({'A', 'B', 258, 0}, 9).bytes(), 8, "A"},
       {"stream ends before the declared length", CodeStream(5).Codes({'A', 'B', 'C'}, 9).bytes(), 8, "AB"},
-      {"stream ends inside a code", CodeStream(5).Codes({'A', 'B', 'C'}, 9).bytes(), 8, "A"},
+      {"stream ends inside a code", CodeStream(5).Codes({'A', 'B', 'C'}, 9).bytes(), 8, "A", 1},
       {"string runs past the declared length", CodeStream(3).Codes({'A', 'B', 256, 0}, 9).bytes(), 8, "AB"},
       {"code of 4096 after escapes beyond 12 bits",
        CodeStream(2).Code('A', 9).Widen(9, 13).Code(4096, 13).Code(0, 13).bytes(), 8, ""},
@@ -50,10 +51,7 @@ std::vector<BadCase> Cases() {
 TEST(UnpackBadStream, StopsAtTheFirstFaultAndTouchesNothingOutside) {
   for (const BadCase& c : Cases()) {
     SCOPED_TRACE(c.name);
-    // The "inside a code" case cuts the stream's last byte short.
-    const size_t block_size =
-        std::string(c.name) == "stream ends inside a code" ? c.block.size() - 1 : c.block.size();
-    GuardedOutput out = UnpackGuarded(c.block, c.output_size, block_size);
+    GuardedOutput out = UnpackGuarded(c.block, c.output_size, c.block.size() - c.cut);
     EXPECT_TRUE(out.GuardsIntact());
     std::vector<uint8_t> expected(c.written.begin(), c.written.end());
     expected.resize(c.output_size, GuardedOutput::Guard);
