@@ -14,6 +14,7 @@ struct __attribute__((packed)) DictionaryEntry {
   uint16_t prefix;  // the code of the string without its last byte (roots: own index)
   uint8_t suffix;   // the string's last byte (roots: own index)
 };
+static_assert(sizeof(DictionaryEntry) == 3, "the Dictionary is 12288 bytes");
 
 struct UnpackWork {
   DictionaryEntry Dictionary[DictionarySize];
