@@ -1,4 +1,5 @@
-// Text memory at B800h on the modelled PC: page 0 of the colour text screen.
+// Text memory at B800h on the modelled PC (page 0 of the colour text screen) and
+// the cursor shape the BIOS sets on it.
 #include <algorithm>
 
 #include "hw/host/vga/text_screen.h"
@@ -14,5 +15,7 @@ void WriteTextMemory(uint16_t offset, const uint8_t* source, uint16_t count) {
     size_t shown = std::min<size_t>(count, memory.size() - offset);
     std::copy(source, source + shown, memory.begin() + offset);
 }
+
+void SetCursorShape(uint16_t shape) { host::TheTextScreen().cursor_shape = shape; }
 
 }  // namespace hw

@@ -3,7 +3,6 @@
 #include "hw/host/run_control.h"
 #include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
-#include "hw/text.h"
 #include "hw/vga.h"
 
 namespace hw {
@@ -50,7 +49,5 @@ void SetVideoMode(uint8_t mode) {
 }
 
 void LoadPaletteRegisters(const uint8_t* registers) { TheVga().LoadPaletteRegisters(registers); }
-
-void SetCursorShape(uint16_t shape) { host::TheTextScreen().cursor_shape = shape; }
 
 }  // namespace hw
