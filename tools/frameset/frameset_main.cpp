@@ -69,9 +69,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: frameset CARD.txt OUT.cpp\n");
         return 2;
     }
+    // Exit code 2 for a path that cannot be read or written, 1 for a faulty card.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(argv[1], ignored) || !std::ifstream(argv[1])) {
+        std::fprintf(stderr, "frameset: %s: cannot be read as a card\n", argv[1]);
+        return 2;
+    }
     frameset::CardText card;
     std::string error;
-    if (!frameset::ReadCardText(argv[1], card, error) || !WriteWhole(argv[2], Source(frameset::BuildScreens(card)), error)) {
+    if (!frameset::ReadCardText(argv[1], card, error)) {
+        std::fprintf(stderr, "frameset: %s\n", error.c_str());
+        return 1;
+    }
+    if (!WriteWhole(argv[2], Source(frameset::BuildScreens(card)), error)) {
         std::fprintf(stderr, "frameset: %s\n", error.c_str());
         return 2;
     }
