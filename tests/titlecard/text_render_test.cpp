@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <functional>
 #include <vector>
 
 #include "hw/host/present/text_render.h"
@@ -88,6 +90,53 @@ TEST(VgaFont, HoldsTheCodePageGlyphs) {
         if (code != 0x20) EXPECT_FALSE(blank(code)) << "code " << code;
     for (uint8_t row : host::VgaFont8x16[0xDB]) EXPECT_EQ(row, 0xFF);  // full block
     EXPECT_EQ(host::VgaFont8x16[0xC4][7], 0xFF);                    // horizontal line through the middle
+}
+
+// The line and block characters the card is drawn with, and their neighbours, by the
+// shapes code page 437 gives them: a code looked up under the wrong Unicode name
+// would show another shape. Bit 7 is the cell's left edge, bit 0 its right edge.
+TEST(VgaFont, LineAndBlockCodesHaveTheirShapes) {
+    using Rows = const uint8_t (&)[16];
+    auto count = [](Rows rows, const std::function<bool(uint8_t)>& which) {
+        int n = 0;
+        for (uint8_t row : rows) n += which(row);
+        return n;
+    };
+    auto vertical = [](uint8_t row) { return row != 0 && row != 0xFF && (row & 0x81) == 0; };
+    auto full = [](uint8_t row) { return row == 0xFF; };
+    auto blank = [](uint8_t row) { return row == 0; };
+    auto same_rows = [](Rows rows) {
+        for (uint8_t row : rows)
+            if (row != rows[0]) return false;
+        return true;
+    };
+    struct Case {
+        int code;
+        const char* shape;
+        std::function<bool(Rows)> holds;
+    } cases[] = {
+        {0xB3, "single vertical", [&](Rows r) { return same_rows(r) && vertical(r[0]) && std::popcount(r[0]) == 2; }},
+        {0xBA, "double vertical", [&](Rows r) { return same_rows(r) && vertical(r[0]) && std::popcount(r[0]) == 4; }},
+        {0xC4, "single horizontal", [&](Rows r) { return count(r, full) == 1 && count(r, blank) == 15; }},
+        {0xCD, "double horizontal", [&](Rows r) { return count(r, full) == 2 && count(r, blank) == 14; }},
+        {0xB5, "vertical, double line to the left",
+         [&](Rows r) {
+             return vertical(r[0]) && r[15] == r[0] && count(r, [](uint8_t x) { return (x & 0x80) != 0; }) == 2 &&
+                    count(r, [](uint8_t x) { return (x & 0x01) != 0; }) == 0;
+         }},
+        {0xC6, "vertical, double line to the right",
+         [&](Rows r) {
+             return vertical(r[0]) && r[15] == r[0] && count(r, [](uint8_t x) { return (x & 0x01) != 0; }) == 2 &&
+                    count(r, [](uint8_t x) { return (x & 0x80) != 0; }) == 0;
+         }},
+        {0xDC, "lower half block", [&](Rows r) { return blank(r[0]) && full(r[15]); }},
+        {0xDF, "upper half block", [&](Rows r) { return full(r[0]) && blank(r[15]); }},
+        {0xDD, "left half block", [&](Rows r) { return same_rows(r) && r[0] == 0xF0; }},
+        {0xDE, "right half block", [&](Rows r) { return same_rows(r) && r[0] == 0x0F; }},
+        {0xFA, "small centred dot",
+         [&](Rows r) { return count(r, blank) >= 14 && count(r, [](uint8_t x) { return x == 0x18; }) >= 1; }},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.holds(host::VgaFont8x16[c.code])) << std::hex << c.code << " " << c.shape;
 }
 
 }  // namespace
