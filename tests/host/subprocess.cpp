@@ -26,7 +26,7 @@ struct Child {
     pid_t pid = 0;
     bool started = false;
 
-    Child(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& unset_env) {
+    Child(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env_changes) {
         std::string out_path = io / "out", err_path = io / "err";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -36,9 +36,12 @@ struct Child {
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
             bool drop = false;
-            for (const std::string& name : unset_env) drop |= entry.rfind(name + "=", 0) == 0;
+            for (const std::string& change : env_changes)
+                drop |= entry.rfind(change.substr(0, change.find('=')) + "=", 0) == 0;
             if (!drop) env_text.push_back(entry);
         }
+        for (const std::string& change : env_changes)
+            if (change.find('=') != std::string::npos) env_text.push_back(change);
         std::vector<char*> env;
         for (std::string& entry : env_text) env.push_back(entry.data());
         env.push_back(nullptr);
@@ -84,8 +87,8 @@ bool FolderHolds(const std::string& folder, const std::string& marker) {
 }  // namespace
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::string>& unset_env) {
-    return Child(program, args, unset_env).Wait();
+                     const std::vector<std::string>& env_changes) {
+    return Child(program, args, env_changes).Wait();
 }
 
 RunResult StopProgramWhenFileAppears(const std::string& program, const std::vector<std::string>& args,

@@ -10,9 +10,10 @@ struct RunResult {
     std::string err;
 };
 
-// `unset_env` names variables removed from the child's environment.
+// `env_changes` alter the child's environment: "NAME" removes the variable,
+// "NAME=VALUE" sets it.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::string>& unset_env = {});
+                     const std::vector<std::string>& env_changes = {});
 
 // Starts the program, waits until a file whose name holds `marker` appears in
 // `folder` (the program is then well under way), sends it `signal_number` and
