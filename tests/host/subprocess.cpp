@@ -105,6 +105,26 @@ RunResult StopProgramWhenFileAppears(const std::string& program, const std::vect
     return result;
 }
 
+RunResult RunProgramAlongside(const std::string& program, const std::vector<std::string>& args,
+                              const std::vector<std::string>& env_changes, const std::function<void()>& meanwhile) {
+    Child child(program, args, env_changes);
+    if (!child.started) return {};
+    meanwhile();
+    // Ten seconds to end after that; a program that hangs is killed and fails the test.
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    siginfo_t info{};
+    while (std::chrono::steady_clock::now() < give_up) {
+        info.si_pid = 0;
+        if (waitid(P_PID, id_t(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    bool ended = info.si_pid != 0;
+    if (!ended) kill(child.pid, SIGKILL);
+    RunResult result = child.Wait();
+    if (!ended) result.exit_code = -1;
+    return result;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

@@ -1,6 +1,7 @@
 // Runs a program of the build as a user would and collects what it printed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 // within ten seconds; exit_code is then -1.
 RunResult StopProgramWhenFileAppears(const std::string& program, const std::vector<std::string>& args,
                                      const std::string& folder, const std::string& marker, int signal_number);
+
+// Starts the program, runs `meanwhile` while it runs, then waits for its end. A
+// program still running ten seconds after `meanwhile` returned is killed; its
+// exit_code is then -1.
+RunResult RunProgramAlongside(const std::string& program, const std::vector<std::string>& args,
+                              const std::vector<std::string>& env_changes, const std::function<void()>& meanwhile);
 
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);

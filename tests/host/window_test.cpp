@@ -3,59 +3,14 @@
 // headless, with the same files. Skipped where no Xvfb is installed.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "subprocess.h"
-
-extern char** environ;
+#include "virtual_display.h"
 
 namespace {
-
-// An Xvfb on the first free display number; it says which on a pipe (-displayfd).
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int pipe_fds[2];
-        if (::access("/usr/bin/Xvfb", X_OK) != 0 || ::pipe(pipe_fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
-                                      "1024x768x24"};
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        bool started = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipe_fds[1]);
-        std::string number;
-        char c;
-        while (started && ::read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(pipe_fds[0]);
-        if (!started) pid_ = 0;
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    // Empty when no server could be started.
-    const std::string& name() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
 
 struct TimedRun {
     RunResult result;
@@ -64,11 +19,7 @@ struct TimedRun {
 
 TimedRun RunInWindow(const VirtualDisplay& display, const std::string& program, const std::vector<std::string>& args) {
     auto start = std::chrono::steady_clock::now();
-    // The X and GL libraries keep some allocations to the process's end, which a
-    // sanitizer build would report as leaks of the program.
-    RunResult result = RunProgram(program, args,
-                                  {"DISPLAY=" + display.name(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
-                                   "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    RunResult result = RunProgram(program, args, display.Environment());
     return {result, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
 }
 
