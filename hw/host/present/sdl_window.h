@@ -5,7 +5,8 @@
 // It is a RunObserver: as each retrace begins it handles the window's events and
 // waits on a monotonic clock until that retrace is due, so the program runs at the
 // display's frame rate; as each display frame completes it asks the picture source
-// for the frame's picture. Closing the window ends the run at once (Run().Stop(0)).
+// for the frame's picture; the last frame of a run is held on screen for its frame
+// before the window closes. Closing the window ends the run at once (Run().Stop(0)).
 // Key presses and releases go to the key handler as PC keyboard events.
 //
 // Use:
