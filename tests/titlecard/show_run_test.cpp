@@ -140,6 +140,23 @@ TEST(TitleCardShow, SongOptionPlaysTheFileInstead) {
     EXPECT_NE(run.Read("other.log"), run.Read("stored.log"));
 }
 
+// An output naming the module given by --song is refused before anything is
+// written, so the module is never overwritten.
+TEST(TitleCardShow, AnOutputNamingTheSongItselfIsRefusedAndTheSongKept) {
+    const std::vector<uint8_t> module(SongModule, SongModule + sizeof SongModule);
+    for (const char* output : {"--wav song.hsc", "--opl-log song.hsc", "--dump 5:song.hsc", "--shot 5:song.hsc"}) {
+        TitlecardRun run;
+        std::ofstream(run.Path("song.hsc"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(module.data()), module.size());
+        RunResult result = run.Run(std::string("--headless --frames 10 --song song.hsc ") + output);
+        SCOPED_TRACE(output);
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(run.Read("song.hsc"), module);
+        EXPECT_EQ(run.Files(), std::vector<std::string>{"song.hsc"});
+    }
+}
+
 // Bad command lines: one line naming the problem, exit code 2, and no file written.
 TEST(TitleCardShow, BadOptionsStopBeforeAnythingIsWritten) {
     const char* cases[] = {

@@ -1,6 +1,7 @@
 // titlecard on the modelled PC: the colour text screen, the BIOS key buffer and an
 // FM card, shown in a window with sound, or headless for tests and captures.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,18 @@ void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options
     host::ParseOptionsOrExit(app, argc, argv, options.common);
 }
 
+// A slip of the keyboard must not put a recording or a picture in place of the module.
+void RefuseOutputsOnSong(const CLI::App& app, const TitleCardOptions& options) {
+    std::vector<std::string> outputs{options.wav_path, options.opl_log_path};
+    for (const host::FrameFile& file : options.common.dumps) outputs.push_back(file.path);
+    for (const host::FrameFile& file : options.common.shots) outputs.push_back(file.path);
+    for (const std::string& out : outputs) {
+        std::error_code ignored;
+        if (!out.empty() && std::filesystem::equivalent(out, options.song_path, ignored))
+            host::UsageError(app, out + " is the song module being played: give the output another name");
+    }
+}
+
 host::FmOptions FmOptionsOrExit(const CLI::App& app, const TitleCardOptions& options) {
     host::FmOptions fm;
     fm.card_present = !options.no_sound;
@@ -61,6 +74,7 @@ host::FmOptions FmOptionsOrExit(const CLI::App& app, const TitleCardOptions& opt
     if (!options.song_path.empty()) {
         std::string problem = host::LoadModuleFile(options.song_path, &fm.song);
         if (!problem.empty()) host::UsageError(app, problem);
+        RefuseOutputsOnSong(app, options);
     }
     std::string problem = host::CheckFmOptions(fm);
     if (!problem.empty()) host::UsageError(app, problem);
