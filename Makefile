@@ -18,8 +18,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display the intro says so; the hint shows a headless run to try instead.
 run: build
-	@$(BUILD)/bin/sphereintro
+	@$(BUILD)/bin/sphereintro || { status=$$?; [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || \
+	  echo "no display here: try $(BUILD)/bin/sphereintro --headless --esc-at 3000 --shot 900:page.png (README.md)" >&2; \
+	  exit $$status; }
 
 run-titlecard: build
 	@$(BUILD)/bin/titlecard
