@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "subprocess.h"
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

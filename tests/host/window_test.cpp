@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "subprocess.h"
-#include "virtual_display.h"
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 

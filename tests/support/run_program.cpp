@@ -1,20 +1,17 @@
-#include "subprocess.h"
+#include "tests/support/run_program.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 
@@ -26,12 +23,14 @@ struct Child {
     pid_t pid = 0;
     bool started = false;
 
-    Child(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env_changes) {
+    Child(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env_changes,
+          const std::string& working_folder = "") {
         std::string out_path = io / "out", err_path = io / "err";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
         std::vector<std::string> env_text;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
@@ -87,8 +86,8 @@ bool FolderHolds(const std::string& folder, const std::string& marker) {
 }  // namespace
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::string>& env_changes) {
-    return Child(program, args, env_changes).Wait();
+                     const std::vector<std::string>& env_changes, const std::string& working_folder) {
+    return Child(program, args, env_changes, working_folder).Wait();
 }
 
 RunResult StopProgramWhenFileAppears(const std::string& program, const std::vector<std::string>& args,
@@ -125,34 +124,9 @@ RunResult RunProgramAlongside(const std::string& program, const std::vector<std:
     return result;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool FileExists(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-std::vector<std::string> ListFolder(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
-TempFolder::TempFolder() {
-    std::string base = std::filesystem::temp_directory_path().string() + "/host_test_XXXXXX";
-    path_ = mkdtemp(base.data()) ? base : std::string();
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) {
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
+std::vector<std::string> SplitArguments(const std::string& command_line) {
+    std::vector<std::string> words;
+    std::istringstream text(command_line);
+    for (std::string word; text >> word;) words.push_back(word);
+    return words;
 }

@@ -6,15 +6,16 @@
 #include <vector>
 
 struct RunResult {
-    int exit_code = -1;  // -1: did not exit normally
+    int exit_code = -1;  // -1: did not start or did not exit normally
     std::string out;
     std::string err;
 };
 
 // `env_changes` alter the child's environment: "NAME" removes the variable,
-// "NAME=VALUE" sets it.
+// "NAME=VALUE" sets it. The child starts in `working_folder` when one is given,
+// else in this process's.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::string>& env_changes = {});
+                     const std::vector<std::string>& env_changes = {}, const std::string& working_folder = "");
 
 // Starts the program, waits until a file whose name holds `marker` appears in
 // `folder` (the program is then well under way), sends it `signal_number` and
@@ -29,19 +30,6 @@ RunResult StopProgramWhenFileAppears(const std::string& program, const std::vect
 RunResult RunProgramAlongside(const std::string& program, const std::vector<std::string>& args,
                               const std::vector<std::string>& env_changes, const std::function<void()>& meanwhile);
 
-std::string ReadFile(const std::string& path);
-bool FileExists(const std::string& path);
-// Names of the entries of a folder, "." and ".." left out.
-std::vector<std::string> ListFolder(const std::string& folder);
-
-// A fresh folder under the test temp folder, removed with its files at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+// The words of a command line written as one text, split at spaces. There is no
+// quoting: a word cannot hold a space.
+std::vector<std::string> SplitArguments(const std::string& command_line);
