@@ -3,10 +3,7 @@
 // register log whose first writes are StartSong's, tick 0.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,45 +14,16 @@
 
 #include "hw/host/fm/timer_schedule.h"
 #include "tests/fm_host/test_module.h"
-
-extern char** environ;
+#include "tests/support/run_program.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exit_code;
-    std::string err;
-};
-
-// Runs hscplay with `args`, and `env` added to this process's environment.
-Result RunHscplay(const std::vector<std::string>& args, const fs::path& dir, const std::vector<std::string>& env = {}) {
-    std::vector<std::string> argv_strings{HSCPLAY_PATH};
-    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_strings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string err_path = (dir.parent_path() / (dir.filename().string() + ".stderr")).string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> env_strings = env;
-    for (char** e = environ; *e != nullptr; ++e) env_strings.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env_strings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(err_path);
-    std::string err((std::istreambuf_iterator<char>(in)), {});
-    fs::remove(err_path);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+// Runs hscplay with `args`, with `env` changes to this process's environment.
+RunResult RunHscplay(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    return RunProgram(HSCPLAY_PATH, args, env);
 }
 
 class Hscplay : public testing::Test {
@@ -120,7 +88,7 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
     for (const Case& c : cases) {
         std::string shown;
         for (const std::string& a : c.args) shown += a + " ";
-        Result r = RunHscplay(c.args, dir);
+        RunResult r = RunHscplay(c.args);
         EXPECT_EQ(r.exit_code, 2) << shown;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "\n" << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << "\n" << r.err;
@@ -132,7 +100,7 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
 TEST_F(Hscplay, AnOutputNamingTheModuleItselfIsRefusedAndTheModuleKept) {
     const std::vector<uint8_t> song = MakeTestModule();
     for (const char* option : {"--wav", "--opl-log"}) {
-        Result r = RunHscplay({In("song.hsc"), "--ticks", "4", option, In("song.hsc")}, dir);
+        RunResult r = RunHscplay({In("song.hsc"), "--ticks", "4", option, In("song.hsc")});
         EXPECT_EQ(r.exit_code, 2) << option;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_NE(r.err.find("song.hsc"), std::string::npos) << r.err;
@@ -142,7 +110,7 @@ TEST_F(Hscplay, AnOutputNamingTheModuleItselfIsRefusedAndTheModuleKept) {
 }
 
 TEST_F(Hscplay, HelpIsShown) {
-    Result r = RunHscplay({"--help"}, dir);
+    RunResult r = RunHscplay({"--help"});
     EXPECT_EQ(r.exit_code, 0);
 }
 
@@ -156,8 +124,7 @@ std::vector<std::string> Lines(const std::string& path) {
 TEST_F(Hscplay, RendersTheAskedTicksToAWavAndALog) {
     for (const std::string& emulator : {"nuked", "satoh", "woody", "ken"}) {
         const std::string wav = Out("out.wav"), log = Out("out.log");
-        Result r = RunHscplay({In("song.hsc"), "--ticks", "36", "--wav", wav, "--opl-log", log, "--opl", emulator},
-                              dir);
+        RunResult r = RunHscplay({In("song.hsc"), "--ticks", "36", "--wav", wav, "--opl-log", log, "--opl", emulator});
         ASSERT_EQ(r.exit_code, 0) << r.err;
         // 36 ticks, each followed by its own period: up to where tick 37 would fall.
         EXPECT_EQ(fs::file_size(wav), 44 + 2 * TickSample(37, 49716)) << emulator;
@@ -184,7 +151,7 @@ TEST_F(Hscplay, RendersTheAskedTicksToAWavAndALog) {
 
 TEST_F(Hscplay, AWavWithoutALengthHoldsOnePassOfTheSong) {
     const std::string wav = Out("out.wav");
-    Result r = RunHscplay({In("song.hsc"), "--wav", wav}, dir);
+    RunResult r = RunHscplay({In("song.hsc"), "--wav", wav});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     // 64 rows at two ticks a row, the first on tick 1: the pass ends where tick 129 falls.
     EXPECT_EQ(fs::file_size(wav), 44 + 2 * TickSample(129, 49716));
@@ -192,7 +159,7 @@ TEST_F(Hscplay, AWavWithoutALengthHoldsOnePassOfTheSong) {
 
 TEST_F(Hscplay, SecondsSetTheLength) {
     const std::string wav = Out("out.wav");
-    Result r = RunHscplay({In("song.hsc"), "--seconds", "1.5", "--wav", wav}, dir);
+    RunResult r = RunHscplay({In("song.hsc"), "--seconds", "1.5", "--wav", wav});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(fs::file_size(wav), 44 + 2 * 74574u);  // 1.5 s at 49716 Hz
 }
@@ -201,13 +168,13 @@ TEST_F(Hscplay, PlayingLiveWritesWhatARenderWrites) {
     // The same ticks, whether a render, the sound device's callback (SDL's dummy
     // device) or, with no sound device at all, the wall clock drives the card.
     const std::string rendered = Out("render.log");
-    ASSERT_EQ(RunHscplay({In("song.hsc"), "--ticks", "20", "--wav", Out("out.wav"), "--opl-log", rendered}, dir).exit_code, 0);
+    ASSERT_EQ(RunHscplay({In("song.hsc"), "--ticks", "20", "--wav", Out("out.wav"), "--opl-log", rendered}).exit_code, 0);
     const std::vector<std::string> expected = Lines(rendered);
     ASSERT_EQ(expected.back().substr(0, 3), "20 ");
     for (const char* driver : {"dummy", "no-such-driver"}) {
         const std::string live = Out(std::string(driver) + ".log");
-        Result r = RunHscplay({In("song.hsc"), "--ticks", "20", "--opl-log", live}, dir,
-                              {std::string("SDL_AUDIODRIVER=") + driver});
+        RunResult r = RunHscplay({In("song.hsc"), "--ticks", "20", "--opl-log", live},
+                                 {std::string("SDL_AUDIODRIVER=") + driver});
         ASSERT_EQ(r.exit_code, 0) << driver << ": " << r.err;
         EXPECT_EQ(Lines(live), expected) << driver;
     }

@@ -2,12 +2,13 @@
 // non-zero exit and no output file; a good one gets both outputs whole.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -15,17 +16,12 @@ namespace fs = std::filesystem;
 
 struct SongcRun {
     int exit_code;
-    std::string output;  // stdout and stderr together
+    std::string output;  // stdout, then stderr
 };
 
 SongcRun Songc(const std::string& arguments) {
-    std::string command = std::string(SONGC_PATH) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    RunResult run = RunProgram(SONGC_PATH, SplitArguments(arguments));
+    return {run.exit_code, run.out + run.err};
 }
 
 class SongcCommand : public testing::Test {

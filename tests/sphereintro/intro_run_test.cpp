@@ -6,11 +6,8 @@
 // frame 205 + k, and the tear-down takes the 206 frames after the last loop frame.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,6 +23,7 @@
 #include "sphereintro/sphere.h"
 #include "sphereintro/text_pages.h"
 #include "sphereintro/unpack.h"
+#include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -36,11 +34,6 @@ constexpr int ClosingFrames = 206;
 constexpr uint32_t PlaneBytes = 65536;
 constexpr uint32_t DumpBytes = 4 * PlaneBytes + 48 + 2;
 constexpr uint16_t SecondPage = 32000;
-
-struct RunResult {
-    int exit_code = -1;
-    std::string out;
-};
 
 class IntroRun : public ::testing::Test {
 protected:
@@ -58,17 +51,9 @@ protected:
     // run that would never end by itself stops at a frame far past every timeline
     // here, so a fault shows as a wrong count or a missing sign-off, not a hang.
     static RunResult Run(const std::string& options) {
-        std::string command = std::string(SPHEREINTRO_PATH) + " --headless " + options;
-        if (options.find("--frames") == std::string::npos) command += " --frames 20000";
-        RunResult result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        std::array<char, 4096> buffer;
-        size_t got;
-        while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
-        int status = pclose(pipe);
-        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        std::string command_line = "--headless " + options;
+        if (options.find("--frames") == std::string::npos) command_line += " --frames 20000";
+        return RunProgram(SPHEREINTRO_PATH, SplitArguments(command_line));
     }
 
     static std::vector<std::string> Lines(const std::string& path) {

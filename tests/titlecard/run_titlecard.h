@@ -5,27 +5,21 @@
 #include <string>
 #include <vector>
 
-struct RunResult {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 class TitlecardRun {
 public:
-    TitlecardRun();   // a new empty folder for the run's files
-    ~TitlecardRun();  // removes it
+    // Runs build/bin/titlecard with `arguments` (words separated by spaces) in the
+    // folder, with `env_changes` to this process's environment.
+    RunResult Run(const std::string& arguments, const std::vector<std::string>& env_changes = {});
 
-    // Runs build/bin/titlecard with `arguments` (already quoted where needed) in the
-    // folder, under `env` with `environment` when that is given.
-    RunResult Run(const std::string& arguments, const std::string& environment = "");
-
-    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    std::string Path(const std::string& name) const { return folder_ / name; }
     bool Exists(const std::string& name) const;
     std::vector<uint8_t> Read(const std::string& name) const;
     // The names of everything in the folder.
     std::vector<std::string> Files() const;
 
 private:
-    std::string folder_;
+    TempFolder folder_;  // a new empty folder for the run's files, removed at the end
 };

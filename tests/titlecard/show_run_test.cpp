@@ -187,7 +187,7 @@ TEST(TitleCardShow, BadOptionsStopBeforeAnythingIsWritten) {
 
 TEST(TitleCardShow, WithoutADisplayItAsksForHeadless) {
     TitlecardRun run;
-    RunResult result = run.Run("--frames 10", "-u DISPLAY -u WAYLAND_DISPLAY");
+    RunResult result = run.Run("--frames 10", {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
