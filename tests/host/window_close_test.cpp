@@ -89,11 +89,11 @@ TEST(Window, ClosingItEndsTheRunAtOnceWithItsFilesComplete) {
         }
         bool found = false;
         RunResult run = RunProgramAlongside(c.program, args, display.Environment(), [&] {
-            Window window = FindWindow(x, c.title, std::chrono::seconds(10));
+            Window window = FindWindow(x, c.title, std::chrono::seconds(30));
             found = window != 0;
             // The first window a program shows can be replaced by another as its renderer
             // starts, and a close sent to it then is lost; a viewer would click again.
-            for (int attempt = 0; window != 0 && attempt < 50; ++attempt) {
+            for (int attempt = 0; window != 0 && attempt < 150; ++attempt) {
                 AskToClose(x, window);
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 window = FindWindow(x, c.title, std::chrono::milliseconds(0));

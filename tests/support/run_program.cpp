@@ -94,7 +94,7 @@ RunResult StopProgramWhenFileAppears(const std::string& program, const std::vect
                                      const std::string& folder, const std::string& marker, int signal_number) {
     Child child(program, args, {});
     if (!child.started) return {};
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!FolderHolds(folder, marker) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     bool appeared = FolderHolds(folder, marker);

@@ -20,7 +20,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 // Starts the program, waits until a file whose name holds `marker` appears in
 // `folder` (the program is then well under way), sends it `signal_number` and
 // collects the result. Gives up, killing the program, if no such file appears
-// within ten seconds; exit_code is then -1.
+// within thirty seconds; exit_code is then -1.
 RunResult StopProgramWhenFileAppears(const std::string& program, const std::vector<std::string>& args,
                                      const std::string& folder, const std::string& marker, int signal_number);
 
