@@ -122,7 +122,7 @@ std::vector<std::string> Lines(const std::string& path) {
 }
 
 TEST_F(Hscplay, RendersTheAskedTicksToAWavAndALog) {
-    for (const std::string& emulator : {"nuked", "satoh", "woody", "ken"}) {
+    for (const std::string emulator : {"nuked", "satoh", "woody", "ken"}) {
         const std::string wav = Out("out.wav"), log = Out("out.log");
         RunResult r = RunHscplay({In("song.hsc"), "--ticks", "36", "--wav", wav, "--opl-log", log, "--opl", emulator});
         ASSERT_EQ(r.exit_code, 0) << r.err;

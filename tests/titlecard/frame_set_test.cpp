@@ -47,7 +47,9 @@ TEST(FrameSet, TheSixScreensDifferOnlyInTheHighlightWindow) {
         for (int offset = 0; offset < FrameBytes; ++offset) {
             int row = offset / 160, column = offset % 160 / 2;
             bool window_attribute = row == 3 && column >= 31 && column <= 38 && offset % 2 == 1;
-            if (!window_attribute) ASSERT_EQ(FrameSet[frame][offset], FrameSet[0][offset]) << "offset " << offset;
+            if (!window_attribute) {
+                ASSERT_EQ(FrameSet[frame][offset], FrameSet[0][offset]) << "offset " << offset;
+            }
         }
 }
 

@@ -87,7 +87,9 @@ TEST(VgaFont, HoldsTheCodePageGlyphs) {
     EXPECT_TRUE(blank(0x20));
     EXPECT_TRUE(blank(0xFF));
     for (int code = 0x01; code < 0xFF; ++code)
-        if (code != 0x20) EXPECT_FALSE(blank(code)) << "code " << code;
+        if (code != 0x20) {
+            EXPECT_FALSE(blank(code)) << "code " << code;
+        }
     for (uint8_t row : host::VgaFont8x16[0xDB]) EXPECT_EQ(row, 0xFF);  // full block
     EXPECT_EQ(host::VgaFont8x16[0xC4][7], 0xFF);                    // horizontal line through the middle
 }

@@ -33,6 +33,7 @@ bool WavFile::Open(const std::string& path, uint32_t sample_rate_hz, std::string
 std::vector<uint8_t> WavFile::Header() const {
     uint32_t data_bytes = static_cast<uint32_t>(samples_ * BytesPerFrame);
     std::vector<uint8_t> header;
+    header.reserve(HeaderBytes);
     PutTag(header, "RIFF");
     Put32(header, HeaderBytes - 8 + data_bytes);
     PutTag(header, "WAVE");
