@@ -1,0 +1,13 @@
+// The colours from colours.txt: the 16 DAC entries (6-bit red, green, blue) and
+// the 16 palette registers plus overscan, as the stored DacTable and PaletteTable.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace host {
+
+// The source file of the colour tables, read from `path`; throws Failure with
+// "colours.txt:N: what is wrong" on bad input.
+std::string ColourTablesSource(const std::filesystem::path& path);
+
+}  // namespace host

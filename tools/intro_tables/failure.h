@@ -1,0 +1,18 @@
+// What stops the generator: a message for the user, naming the file (and line)
+// at fault.
+#pragma once
+#include <string>
+#include <utility>
+
+namespace host {
+
+class Failure {
+public:
+    explicit Failure(std::string message) : message_(std::move(message)) {}
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
+};
+
+}  // namespace host

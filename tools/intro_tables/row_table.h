@@ -1,0 +1,11 @@
+// The intro's row table: entry y is 80 * y, the byte offset of row y of the 400
+// within a page.
+#pragma once
+#include <string>
+
+namespace host {
+
+// The source file of the stored RowTable.
+std::string RowTableSource();
+
+}  // namespace host
