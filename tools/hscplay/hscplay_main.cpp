@@ -10,6 +10,7 @@
 
 #include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/module_file.h"
+#include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/opl_emulator.h"
 #include "hw/host/present/wav_file.h"
 #include "hw/host/app/common_options.h"
@@ -25,12 +26,6 @@ constexpr int ExitBadInput = host::UsageExitCode;
 int Fail(const std::string& problem) {
     std::fprintf(stderr, "hscplay: %s\n", problem.c_str());
     return ExitBadInput;
-}
-
-std::string NameList() {
-    std::string list;
-    for (const std::string& name : host::OplEmulatorNames()) list += (list.empty() ? "" : ", ") + name;
-    return list;
 }
 
 }  // namespace
@@ -56,7 +51,7 @@ int main(int argc, char** argv) {
         ->type_name("PATH");
     app.add_option("--opl-log", options.opl_log_path, "write every OPL register write to PATH as 'TICK REG VAL'")
         ->type_name("PATH");
-    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + NameList() + " (default " +
+    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::FmEmulatorList() + " (default " +
                                                   host::OplEmulatorNames().front() + ")")
         ->type_name("NAME")
         ->check(CLI::IsMember(host::OplEmulatorNames()));

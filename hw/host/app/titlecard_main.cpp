@@ -30,12 +30,6 @@ struct TitleCardOptions {
     std::string emulator;
 };
 
-std::string EmulatorList() {
-    std::string list;
-    for (const std::string& name : host::FmEmulatorNames()) list += (list.empty() ? "" : ", ") + name;
-    return list;
-}
-
 void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options) {
     host::AddCommonOptions(app, options.common);
     app.add_option("--key-at", options.key_at, "press the space bar as retrace F begins (repeatable)")
@@ -47,7 +41,7 @@ void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options
                               "write every OPL register write as a line TICK REG VAL");
     app.add_option("--song", options.song_path, "play this song module instead of the stored one")
         ->type_name("PATH");
-    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + EmulatorList())->type_name("NAME");
+    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::FmEmulatorList())->type_name("NAME");
     host::ParseOptionsOrExit(app, argc, argv, options.common);
 }
 

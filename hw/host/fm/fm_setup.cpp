@@ -65,12 +65,6 @@ private:
     std::exit(UsageExitCode);
 }
 
-std::string EmulatorList() {
-    std::string list;
-    for (const std::string& name : FmEmulatorNames()) list += (list.empty() ? "" : ", ") + name;
-    return list;
-}
-
 }  // namespace
 
 InstalledCard& TheInstalledCard() {
@@ -80,11 +74,17 @@ InstalledCard& TheInstalledCard() {
 
 std::vector<std::string> FmEmulatorNames() { return OplEmulatorNames(); }
 
+std::string FmEmulatorList() {
+    std::string list;
+    for (const std::string& name : FmEmulatorNames()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
 std::string CheckFmOptions(const FmOptions& options) {
     if (!options.emulator.empty()) {
         bool known = false;
         for (const std::string& name : FmEmulatorNames()) known = known || name == options.emulator;
-        if (!known) return "unknown FM emulator '" + options.emulator + "' (choose one of " + EmulatorList() + ")";
+        if (!known) return "unknown FM emulator '" + options.emulator + "' (choose one of " + FmEmulatorList() + ")";
     }
     if (!options.wav_path.empty() && options.wav_path == options.opl_log_path) {
         return "the WAV file and the OPL log cannot both be " + options.wav_path;

@@ -26,6 +26,9 @@ struct FmOptions {
 // The emulator names --opl accepts, the default first.
 std::vector<std::string> FmEmulatorNames();
 
+// The same names as one line for help and error texts: "nuked, satoh, woody, ken".
+std::string FmEmulatorList();
+
 // A one-line problem with the options (unknown emulator, unwritable path), or "".
 std::string CheckFmOptions(const FmOptions& options);
 
