@@ -8,32 +8,16 @@
 #include <iostream>
 #include <string>
 
+#include "hw/host/present/atomic_file.h"
 #include "tools/fontpack/block_source.h"
 #include "tools/fontpack/font_art.h"
 #include "tools/fontpack/lzw_packer.h"
 
 namespace {
 
-// Writes beside the target and renames, so a failed run leaves no half file.
+// The block's source replaces the old one whole, or not at all.
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
-  const std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return error = path + ": cannot be written", false;
-    out << text;
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary);
-      return error = path + ": writing failed", false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary);
-    return error = path + ": " + ec.message(), false;
-  }
-  return true;
+  return host::WriteWholeFile(path, text, &error);
 }
 
 }  // namespace

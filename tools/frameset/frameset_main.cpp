@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "hw/host/present/atomic_file.h"
 #include "tools/frameset/card_layout.h"
 #include "tools/frameset/card_text.h"
 
@@ -34,27 +35,9 @@ std::string Source(const std::array<frameset::Screen, frameset::ScreenCount>& sc
     return out.str();
 }
 
-// Written beside the target and renamed over it, so a failed run leaves the old file whole.
+// The table replaces the old one whole, or not at all.
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = path + ": cannot be written";
-            std::filesystem::remove(temporary);
-            return false;
-        }
-    }
-    std::error_code code;
-    std::filesystem::rename(temporary, path, code);
-    if (code) {
-        error = path + ": cannot be written (" + code.message() + ")";
-        std::filesystem::remove(temporary);
-        return false;
-    }
-    return true;
+    return host::WriteWholeFile(path, text, &error);
 }
 
 }  // namespace

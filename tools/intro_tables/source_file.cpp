@@ -1,8 +1,8 @@
 #include "tools/intro_tables/source_file.h"
 
-#include <fstream>
 #include <system_error>
 
+#include "hw/host/present/atomic_file.h"
 #include "tools/intro_tables/failure.h"
 
 namespace host {
@@ -25,24 +25,8 @@ std::string Literal(const std::string& text) {
 }
 
 void WriteFile(const fs::path& path, const std::string& text) {
-    fs::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary);
-        out << text;
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            throw Failure("cannot write " + path.string());
-        }
-    }
-    std::error_code error;
-    fs::rename(temp, path, error);
-    if (error) {
-        fs::remove(temp, error);
-        throw Failure("cannot write " + path.string());
-    }
+    std::string error;
+    if (!WriteWholeFile(path.string(), text, &error)) throw Failure(error);
 }
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "hw/host/present/atomic_file.h"
 #include "tools/songc/cpp_writer.h"
 #include "tools/songc/module_builder.h"
 #include "tools/songc/score_parser.h"
@@ -27,28 +28,12 @@ bool ReadFile(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
-// Writes beside the target and renames, so a failed run leaves no half file.
+// The output replaces the old file whole, or not at all.
 bool WriteFileWhole(const std::string& path, const std::string& bytes, std::string& error) {
-    std::string temporary = path + ".songc-tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (out) out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            error = "cannot write " + path;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    std::string problem;
+    if (host::WriteWholeFile(path, bytes, &problem)) return true;
+    error = "cannot write " + problem;
+    return false;
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 // from the first font that has it (no one console font covers the whole code page).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "hw/host/present/atomic_file.h"
 #include "tools/vgafont/cp437.h"
 #include "tools/vgafont/psf_font.h"
 
@@ -86,21 +86,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vgafont: the fonts lack code page 437 glyphs:%s\n", missing.c_str());
         return 1;
     }
-    std::string temporary = std::string(argv[1]) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << Source(font_names, glyphs);
-        if (!out.flush()) {
-            std::fprintf(stderr, "vgafont: %s: cannot be written\n", argv[1]);
-            std::filesystem::remove(temporary);
-            return 2;
-        }
-    }
-    std::error_code code;
-    std::filesystem::rename(temporary, argv[1], code);
-    if (code) {
-        std::fprintf(stderr, "vgafont: %s: cannot be written (%s)\n", argv[1], code.message().c_str());
-        std::filesystem::remove(temporary);
+    std::string error;
+    if (!host::WriteWholeFile(argv[1], Source(font_names, glyphs), &error)) {
+        std::fprintf(stderr, "vgafont: %s\n", error.c_str());
         return 2;
     }
     return 0;

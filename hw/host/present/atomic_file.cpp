@@ -121,4 +121,9 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
 }
 
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error) {
+    AtomicFile file;
+    return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
+}
+
 }  // namespace host

@@ -42,4 +42,8 @@ private:
 // Writes `bytes` to `path` through an AtomicFile.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error);
 
+// Writes `bytes` as the whole of `path` through an AtomicFile: the file is
+// replaced whole or left as it was; false, with `error` set, if it cannot be.
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error);
+
 }  // namespace host
