@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "hw/host/present/atomic_file.h"
+#include "hw/host/files/atomic_file.h"
 #include "hw/host/present/png_file.h"
 
 namespace host {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hw/host/keyboard/keyboard_controller.h"
-#include "hw/host/keyboard/pic.h"
+#include "hw/host/pic/pic.h"
 #include "hw/keyboard.h"
 
 namespace host {

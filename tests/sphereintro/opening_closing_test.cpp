@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/keyboard/pic.h"
+#include "hw/host/pic/pic.h"
 #include "hw/host/run_control.h"
 #include "hw/host/vga/vga.h"
 #include "sphereintro/screen_setup.h"

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "hw/host/present/atomic_file.h"
+#include "hw/host/files/atomic_file.h"
 #include "tools/fontpack/block_source.h"
 #include "tools/fontpack/font_art.h"
 #include "tools/fontpack/lzw_packer.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "hw/host/present/atomic_file.h"
+#include "hw/host/files/atomic_file.h"
 #include "tools/frameset/card_layout.h"
 #include "tools/frameset/card_text.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "hw/host/present/atomic_file.h"
+#include "hw/host/files/atomic_file.h"
 #include "tools/songc/cpp_writer.h"
 #include "tools/songc/module_builder.h"
 #include "tools/songc/score_parser.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/present/atomic_file.h"
+#include "hw/host/files/atomic_file.h"
 #include "tools/vgafont/cp437.h"
 #include "tools/vgafont/psf_font.h"
 

@@ -6,7 +6,7 @@
 
 #include "hw/host/fm/installed_card.h"
 #include "hw/host/fm/opl_log.h"
-#include "hw/host/app/common_options.h"
+#include "app/common_options.h"
 #include "hw/host/present/wav_file.h"
 #include "hw/host/run_control.h"
 

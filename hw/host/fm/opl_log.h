@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hw/host/present/atomic_file.h"
+#include "hw/host/files/atomic_file.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 // The keyboard port and the keyboard interrupt's mask bit on the modelled PC.
 #include "hw/host/keyboard/keyboard_controller.h"
-#include "hw/host/keyboard/pic.h"
+#include "hw/host/pic/pic.h"
 #include "hw/keyboard.h"
 
 namespace hw {

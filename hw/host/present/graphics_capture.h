@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "hw/host/present/atomic_file.h"
+#include "hw/host/files/atomic_file.h"
 #include "hw/host/run_control.h"
 #include "hw/host/vga/vga.h"
 

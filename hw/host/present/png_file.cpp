@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "hw/host/present/atomic_file.h"
+#include "hw/host/files/atomic_file.h"
 
 namespace host {
 

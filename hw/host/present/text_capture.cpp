@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "hw/host/present/atomic_file.h"
+#include "hw/host/files/atomic_file.h"
 #include "hw/host/present/png_file.h"
 #include "hw/host/present/text_render.h"
 #include "hw/host/vga/text_screen.h"

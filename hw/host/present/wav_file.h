@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/present/atomic_file.h"
+#include "hw/host/files/atomic_file.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "hw/host/present/atomic_file.h"
+#include "hw/host/files/atomic_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "hw/host/app/interrupt_stop.h"
+#include "app/interrupt_stop.h"
 
 #include <csignal>
 

@@ -1,4 +1,4 @@
-#include "tools/hscplay/playback.h"
+#include "app/hscplay/playback.h"
 
 #include <cstdio>
 

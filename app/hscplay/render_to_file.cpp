@@ -1,12 +1,12 @@
-#include "tools/hscplay/render_to_file.h"
+#include "app/hscplay/render_to_file.h"
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
 
-#include "tools/hscplay/interrupt_flag.h"
-#include "tools/hscplay/progress_line.h"
+#include "app/hscplay/interrupt_flag.h"
+#include "app/hscplay/progress_line.h"
 
 namespace host {
 

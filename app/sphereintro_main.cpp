@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/app/common_options.h"
-#include "hw/host/app/interrupt_stop.h"
+#include "app/common_options.h"
+#include "app/interrupt_stop.h"
 #include "hw/host/keyboard/keyboard_controller.h"
 #include "hw/host/present/graphics_capture.h"
 #include "hw/host/present/sdl_window.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/hscplay/playback.h"
+#include "app/hscplay/playback.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 // in real time, so that the log and the WAV still come out.
 #pragma once
 
-#include "tools/hscplay/playback.h"
+#include "app/hscplay/playback.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "tools/hscplay/play_live.h"
+#include "app/hscplay/play_live.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "hw/host/present/sdl_audio.h"
-#include "tools/hscplay/interrupt_flag.h"
-#include "tools/hscplay/progress_line.h"
+#include "app/hscplay/interrupt_flag.h"
+#include "app/hscplay/progress_line.h"
 
 namespace host {
 

@@ -13,11 +13,11 @@
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/opl_emulator.h"
 #include "hw/host/present/wav_file.h"
-#include "hw/host/app/common_options.h"
-#include "tools/hscplay/interrupt_flag.h"
-#include "tools/hscplay/play_live.h"
-#include "tools/hscplay/playback.h"
-#include "tools/hscplay/render_to_file.h"
+#include "app/common_options.h"
+#include "app/hscplay/interrupt_flag.h"
+#include "app/hscplay/play_live.h"
+#include "app/hscplay/playback.h"
+#include "app/hscplay/render_to_file.h"
 
 namespace {
 

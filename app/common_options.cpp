@@ -1,4 +1,4 @@
-#include "hw/host/app/common_options.h"
+#include "app/common_options.h"
 
 #include <cerrno>
 #include <cstdio>

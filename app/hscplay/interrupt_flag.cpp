@@ -1,4 +1,4 @@
-#include "tools/hscplay/interrupt_flag.h"
+#include "app/hscplay/interrupt_flag.h"
 
 #include <csignal>
 

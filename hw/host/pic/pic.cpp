@@ -1,4 +1,4 @@
-#include "hw/host/keyboard/pic.h"
+#include "hw/host/pic/pic.h"
 
 namespace host {
 

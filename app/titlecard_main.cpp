@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/app/common_options.h"
-#include "hw/host/app/interrupt_stop.h"
+#include "app/common_options.h"
+#include "app/interrupt_stop.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
 #include "hw/host/keyboard/bios_keyboard.h"

@@ -1,4 +1,4 @@
-#include "tools/hscplay/progress_line.h"
+#include "app/hscplay/progress_line.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Renders a playback as fast as the machine can, for a WAV file.
 #pragma once
 
-#include "tools/hscplay/playback.h"
+#include "app/hscplay/playback.h"
 
 namespace host {
 
