@@ -1,13 +1,13 @@
 #include "app/common_options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace host {
 
@@ -81,7 +81,7 @@ bool CheckOutputPath(const std::string& path, std::string* problem) {
         *problem = "an empty file name";
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             *problem = path + ": is a folder";
@@ -114,8 +114,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     RawFrameFiles& raw = Raw(app);
     app.add_flag("--headless", options.headless,
                  "no window, no pacing, no sound device: run as fast as the machine can");
-    app.add_option("--frames", options.frames,
-                   "stop after display frame N if the program has not ended by itself")
+    app.add_option("--frames", options.frames, "stop after display frame N if the program has not ended by itself")
         ->type_name("N")
         ->check(FrameNumberCheck());
     app.add_option("--dump", raw.dumps, "write the machine state of display frame F to PATH (repeatable)")

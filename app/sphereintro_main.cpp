@@ -60,8 +60,7 @@ void TypeKey(const host::KeyEvent& key) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"The sphere intro: a turning sphere of dots and pages of text on a VGA, until ESC.",
-                 "sphereintro"};
+    CLI::App app{"The sphere intro: a turning sphere of dots and pages of text on a VGA, until ESC.", "sphereintro"};
     IntroOptions options;
     ParseIntroOptions(app, options, argc, argv);
 

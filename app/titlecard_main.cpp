@@ -39,8 +39,7 @@ void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options
     host::AddOutputPathOption(app, "--wav", options.wav_path, "write what the FM card played as a 16-bit PCM WAV");
     host::AddOutputPathOption(app, "--opl-log", options.opl_log_path,
                               "write every OPL register write as a line TICK REG VAL");
-    app.add_option("--song", options.song_path, "play this song module instead of the stored one")
-        ->type_name("PATH");
+    app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
     app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::FmEmulatorList())->type_name("NAME");
     host::ParseOptionsOrExit(app, argc, argv, options.common);
 }
@@ -101,8 +100,7 @@ int main(int argc, char** argv) {
     host::RunControl& run = host::Run();
     run.SetFrameLimit(options.common.frames);
     host::StopRunOnInterrupt();
-    for (uint32_t frame : key_frames)
-        run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
+    for (uint32_t frame : key_frames) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
 
     static host::TextCapture capture("titlecard");
     for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);

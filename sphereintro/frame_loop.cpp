@@ -21,7 +21,7 @@ uint8_t Phase = Running;
 
 namespace {
 
-constexpr uint16_t AngleMask = 0x3FF;  // 1024 steps to a full turn
+constexpr uint16_t AngleMask = 0x3FF;      // 1024 steps to a full turn
 constexpr uint16_t PageFlip = SecondPage;  // XOR swaps the two page offsets
 constexpr uint8_t EscMakeCode = 0x01;
 

@@ -18,9 +18,13 @@ const uint8_t* Cell(int cell) { return &FontStrip[cell * GlyphBytes]; }
 
 void BuildGlyphMap() {
     for (int code = 0; code < GlyphMapSize; ++code) {
-        if (code >= 'A' && code <= 'Z') GlyphMap[code] = Cell(code - 'A');
-        else if (code >= '0' && code <= '9') GlyphMap[code] = Cell(FirstDigitCell + code - '0');
-        else if (code >= '+' && code <= '.') GlyphMap[code] = Cell(FirstSignCell + code - '+');
-        else GlyphMap[code] = BlankGlyph;
+        if (code >= 'A' && code <= 'Z')
+            GlyphMap[code] = Cell(code - 'A');
+        else if (code >= '0' && code <= '9')
+            GlyphMap[code] = Cell(FirstDigitCell + code - '0');
+        else if (code >= '+' && code <= '.')
+            GlyphMap[code] = Cell(FirstSignCell + code - '+');
+        else
+            GlyphMap[code] = BlankGlyph;
     }
 }

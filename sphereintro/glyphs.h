@@ -5,7 +5,7 @@
 
 constexpr int FontStripSize = 1360;  // 640 x 17 pixels, 80 bytes a row
 constexpr int FontStripStride = 80;
-constexpr int GlyphMapSize = 91;     // character codes 0..90
+constexpr int GlyphMapSize = 91;  // character codes 0..90
 
 // One work area, so that a glyph copy from BlankGlyph with the strip's stride
 // of 80 bytes stays inside it.

@@ -7,8 +7,8 @@
 #include "sphereintro/page_layout.h"
 
 constexpr uint8_t BarPlanesMask = 0x03;
-constexpr uint16_t TopBarRow = 80;       // bars at rest: rows 80-81 ...
-constexpr uint16_t BottomBarRow = 318;   // ... and rows 318-319
+constexpr uint16_t TopBarRow = 80;      // bars at rest: rows 80-81 ...
+constexpr uint16_t BottomBarRow = 318;  // ... and rows 318-319
 
 constexpr uint16_t RowStart(uint16_t row) { return static_cast<uint16_t>(row * RowBytes); }
 

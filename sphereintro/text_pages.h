@@ -3,9 +3,9 @@
 #pragma once
 #include <stdint.h>
 
-constexpr uint16_t PageTextSize = 1368;     // 36 lines of 38 characters
-constexpr uint16_t HoldStart = 700;         // HoldCount when a page is complete
-constexpr uint16_t EraseStart = 342;        // HoldCount at which erasing begins
+constexpr uint16_t PageTextSize = 1368;  // 36 lines of 38 characters
+constexpr uint16_t HoldStart = 700;      // HoldCount when a page is complete
+constexpr uint16_t EraseStart = 342;     // HoldCount at which erasing begins
 constexpr uint16_t FirstColumnByte = 2;
 constexpr uint16_t LastColumnByte = 76;
 constexpr uint16_t FirstLineOffset = 7680;  // row 96

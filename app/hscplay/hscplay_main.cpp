@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/fm/fm_card.h"
-#include "hw/host/fm/module_file.h"
-#include "hw/host/fm/fm_setup.h"
-#include "hw/host/fm/opl_emulator.h"
-#include "hw/host/present/wav_file.h"
 #include "app/common_options.h"
 #include "app/hscplay/interrupt_flag.h"
 #include "app/hscplay/play_live.h"
 #include "app/hscplay/playback.h"
 #include "app/hscplay/render_to_file.h"
+#include "hw/host/fm/fm_card.h"
+#include "hw/host/fm/fm_setup.h"
+#include "hw/host/fm/module_file.h"
+#include "hw/host/fm/opl_emulator.h"
+#include "hw/host/present/wav_file.h"
 
 namespace {
 
@@ -42,17 +42,20 @@ int main(int argc, char** argv) {
         "(by default one pass of the song, up to where it starts again).",
         "hscplay"};
     app.add_option("FILE", path, "the song module")->type_name("FILE")->required();
-    CLI::Option* ticks_option =
-        app.add_option("--ticks", ticks, "play N timer ticks (18.2 a second)")->type_name("N")->check(CLI::Range(uint64_t(1), uint64_t(1) << 32));
+    CLI::Option* ticks_option = app.add_option("--ticks", ticks, "play N timer ticks (18.2 a second)")
+                                    ->type_name("N")
+                                    ->check(CLI::Range(uint64_t(1), uint64_t(1) << 32));
     CLI::Option* seconds_option =
         app.add_option("--seconds", seconds, "play S seconds")->type_name("S")->check(CLI::Range(0.001, 1.0e6));
     ticks_option->excludes(seconds_option);
-    app.add_option("--wav", options.wav_path, "write what the card plays to PATH (16-bit PCM WAV) instead of playing it")
+    app.add_option("--wav", options.wav_path,
+                   "write what the card plays to PATH (16-bit PCM WAV) instead of playing it")
         ->type_name("PATH");
     app.add_option("--opl-log", options.opl_log_path, "write every OPL register write to PATH as 'TICK REG VAL'")
         ->type_name("PATH");
-    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::FmEmulatorList() + " (default " +
-                                                  host::OplEmulatorNames().front() + ")")
+    app.add_option(
+           "--opl", options.emulator,
+           "the OPL2 emulator: " + host::FmEmulatorList() + " (default " + host::OplEmulatorNames().front() + ")")
         ->type_name("NAME")
         ->check(CLI::IsMember(host::OplEmulatorNames()));
     try {
@@ -62,7 +65,8 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const CLI::ParseError& error) {
         std::string what = error.what();
-        for (char& c : what) if (c == '\n') c = ' ';
+        for (char& c : what)
+            if (c == '\n') c = ' ';
         return Fail(what + " (see --help)");
     }
 

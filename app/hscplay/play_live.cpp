@@ -5,9 +5,9 @@
 #include <cstring>
 #include <thread>
 
-#include "hw/host/present/sdl_audio.h"
 #include "app/hscplay/interrupt_flag.h"
 #include "app/hscplay/progress_line.h"
+#include "hw/host/present/sdl_audio.h"
 
 namespace host {
 

@@ -15,11 +15,11 @@
 namespace host {
 
 struct PlaybackOptions {
-    std::string emulator;            // empty: the default
+    std::string emulator;  // empty: the default
     std::string wav_path;
     std::string opl_log_path;
-    uint64_t end_sample = 0;         // 0: no fixed end
-    bool end_after_one_pass = false; // end where the song starts again
+    uint64_t end_sample = 0;          // 0: no fixed end
+    bool end_after_one_pass = false;  // end where the song starts again
 };
 
 // Where the song stands, readable from any thread: the row played last, the

@@ -1,8 +1,8 @@
 #include "app/hscplay/progress_line.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
-#include <unistd.h>
 
 namespace host {
 

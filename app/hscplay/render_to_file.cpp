@@ -1,9 +1,9 @@
 #include "app/hscplay/render_to_file.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 #include "app/hscplay/interrupt_flag.h"
 #include "app/hscplay/progress_line.h"

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr uint16_t AngleMask = 0x3FF;
-constexpr uint16_t PageFlip = SecondPage;  // XOR swaps the two page offsets
+constexpr uint16_t PageFlip = SecondPage;   // XOR swaps the two page offsets
 constexpr int16_t CentreYAfterFlyIn = 200;  // 200 frames of descent from row 0
 constexpr uint16_t CellsPerPage = 342;
 
@@ -74,8 +74,7 @@ void BM_TransformSphere(benchmark::State& state) {
         TransformSphere(SphereModel);
         benchmark::ClobberMemory();
     }
-    state.counters["points_per_s"] =
-        benchmark::Counter(SphereModelSize, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["points_per_s"] = benchmark::Counter(SphereModelSize, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_TransformSphere);
 

@@ -15,18 +15,17 @@ constexpr uint8_t WaveSelectEnable = 0x20;
 constexpr uint8_t StartSpeed = 2;
 
 // F-numbers of the twelve semitones of a block, lowest first.
-constexpr uint16_t SemitoneFnum[12] = {363, 385, 408, 432, 458, 485,
-                                       514, 544, 577, 611, 647, 686};
+constexpr uint16_t SemitoneFnum[12] = {363, 385, 408, 432, 458, 485, 514, 544, 577, 611, 647, 686};
 
 // What a channel's key does once all nine cells of the row have been played.
 enum class KeyAtEnd : uint8_t { Keep, On, Off };
 
 const uint8_t* song = nullptr;  // null: nothing playing
 uint16_t song_length;
-uint8_t position;       // order list position of the pattern being played
-uint8_t row;            // next row to play
-uint8_t speed;          // ticks a row
-uint8_t ticks_to_row;   // ticks until the next row is played
+uint8_t position;      // order list position of the pattern being played
+uint8_t row;           // next row to play
+uint8_t speed;         // ticks a row
+uint8_t ticks_to_row;  // ticks until the next row is played
 bool break_after_row;
 uint8_t instrument[ChannelCount];
 KeyAtEnd key_at_end[ChannelCount];
@@ -83,31 +82,31 @@ void PlayEffect(uint8_t c, uint8_t effect) {
     uint8_t x = effect & 0x0F;
     uint8_t level = static_cast<uint8_t>(4 * x);
     switch (effect & 0xF0) {
-    case 0x00:
-        if (effect == EffectBreak) break_after_row = true;
-        break;
-    case EffectSlideUp:
-    case EffectSlideDown:
-        VoiceSlide(c, (effect & 0xF0) == EffectSlideUp ? static_cast<uint8_t>(x + 1)
-                                                        : static_cast<uint8_t>(0xFF - x));
-        // A note keyed at the end of this tick takes the slid frequency then.
-        if (key_at_end[c] != KeyAtEnd::On) VoiceWriteFrequency(c);
-        break;
-    case EffectCarrierLevel:
-        VoiceCarrierLevel(c, level);
-        break;
-    case EffectModulatorLevel:
-        VoiceModulatorLevel(c, level);
-        break;
-    case EffectLevels:
-        VoiceCarrierLevel(c, level);
-        if (VoiceAdditive(c)) VoiceModulatorLevel(c, level);
-        break;
-    case EffectSpeed:
-        speed = static_cast<uint8_t>(x + 1);
-        break;
-    default:
-        break;
+        case 0x00:
+            if (effect == EffectBreak) break_after_row = true;
+            break;
+        case EffectSlideUp:
+        case EffectSlideDown:
+            VoiceSlide(c,
+                       (effect & 0xF0) == EffectSlideUp ? static_cast<uint8_t>(x + 1) : static_cast<uint8_t>(0xFF - x));
+            // A note keyed at the end of this tick takes the slid frequency then.
+            if (key_at_end[c] != KeyAtEnd::On) VoiceWriteFrequency(c);
+            break;
+        case EffectCarrierLevel:
+            VoiceCarrierLevel(c, level);
+            break;
+        case EffectModulatorLevel:
+            VoiceModulatorLevel(c, level);
+            break;
+        case EffectLevels:
+            VoiceCarrierLevel(c, level);
+            if (VoiceAdditive(c)) VoiceModulatorLevel(c, level);
+            break;
+        case EffectSpeed:
+            speed = static_cast<uint8_t>(x + 1);
+            break;
+        default:
+            break;
     }
 }
 
@@ -125,8 +124,8 @@ void PlayCell(uint8_t c, uint32_t cell) {
 
 void PlayRow() {
     uint8_t pattern = song[OrderListOffset + position];
-    uint32_t at = PatternsOffset + static_cast<uint32_t>(PatternBytes) * pattern +
-                  static_cast<uint32_t>(RowBytes) * row;
+    uint32_t at =
+        PatternsOffset + static_cast<uint32_t>(PatternBytes) * pattern + static_cast<uint32_t>(RowBytes) * row;
     break_after_row = false;
     for (uint8_t c = 0; c < ChannelCount; ++c) PlayCell(c, at + CellBytes * c);
     for (uint8_t c = 0; c < ChannelCount; ++c) {

@@ -35,13 +35,12 @@ constexpr uint8_t LevelMask = 0x3F;
 constexpr uint8_t ConnectionBit = 0x01;
 
 // A channel's modulator operator; its carrier sits 3 higher.
-constexpr uint8_t ModulatorOffset[ChannelCount] = {0x00, 0x01, 0x02, 0x08, 0x09,
-                                                   0x0A, 0x10, 0x11, 0x12};
+constexpr uint8_t ModulatorOffset[ChannelCount] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
 constexpr uint8_t CarrierDistance = 3;
 
 struct Voice {
-    uint16_t fnum;      // 10 bits
-    uint8_t block;      // 3 bits
+    uint16_t fnum;  // 10 bits
+    uint8_t block;  // 3 bits
     bool key_on;
     uint8_t fine_tune;  // added to the F-number's low byte on every write
     bool additive;
@@ -60,8 +59,7 @@ uint8_t ChipKeyScale(uint8_t stored) {
 }
 
 uint8_t KeyBlockByte(const Voice& v) {
-    return static_cast<uint8_t>((v.key_on ? KeyOnBit : 0) | ((v.block & 7) << 2) |
-                                ((v.fnum >> 8) & 3));
+    return static_cast<uint8_t>((v.key_on ? KeyOnBit : 0) | ((v.block & 7) << 2) | ((v.fnum >> 8) & 3));
 }
 
 }  // namespace
@@ -70,8 +68,7 @@ void VoiceLoad(uint8_t c, const uint8_t* ins) {
     Voice& v = voices[c];
     v.additive = (ins[InsConnection] & ConnectionBit) != 0;
     v.fine_tune = static_cast<uint8_t>(ins[InsFineTune] >> 4);
-    uint8_t modulator_level =
-        v.additive ? ChipKeyScale(ins[InsModulatorLevel]) : ins[InsModulatorLevel];
+    uint8_t modulator_level = v.additive ? ChipKeyScale(ins[InsModulatorLevel]) : ins[InsModulatorLevel];
     OplWrite(RegChar + Carrier(c), ins[InsCarrierChar]);
     OplWrite(RegChar + Modulator(c), ins[InsModulatorChar]);
     OplWrite(RegLevel + Carrier(c), ChipKeyScale(ins[InsCarrierLevel]));

@@ -42,13 +42,9 @@ void RunControl::Stop(int return_code) {
     std::exit(failed_ && return_code == 0 ? 1 : return_code);
 }
 
-void RunControl::At(uint32_t frame, std::function<void()> event) {
-    events_.emplace(frame, std::move(event));
-}
+void RunControl::At(uint32_t frame, std::function<void()> event) { events_.emplace(frame, std::move(event)); }
 
-void RunControl::OnEveryRetrace(std::function<void()> hook) {
-    retrace_hooks_.push_back(std::move(hook));
-}
+void RunControl::OnEveryRetrace(std::function<void()> hook) { retrace_hooks_.push_back(std::move(hook)); }
 
 void RunControl::AddObserver(RunObserver* observer) { observers_.push_back(observer); }
 
@@ -64,9 +60,7 @@ std::vector<std::function<void(std::string_view)>>& ConsoleSinks() {
 }
 }  // namespace
 
-void AddConsoleSink(std::function<void(std::string_view)> sink) {
-    ConsoleSinks().push_back(std::move(sink));
-}
+void AddConsoleSink(std::function<void(std::string_view)> sink) { ConsoleSinks().push_back(std::move(sink)); }
 
 void ConsoleWrite(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -17,12 +17,12 @@ TEST_F(PlayerTest, SlidesMoveTheLowByteOnlyAndAddFineTuneOnEveryWrite) {
         uint8_t a0, b0;
     };
     const Case cases[] = {
-        {"1xh up by x+1", 0x02, 0x00, {0x13}, 0x6F, 0x21},        // 16Bh + 4
-        {"2xh down by x+1", 0x02, 0x00, {0x20}, 0x6A, 0x21},      // 16Bh - 1
-        {"up past FFh", 0x5B, 0x00, {0x1F, 0x1F}, 0x05, 0x3D},    // block 7, 1E5h: F5h, 05h
+        {"1xh up by x+1", 0x02, 0x00, {0x13}, 0x6F, 0x21},                          // 16Bh + 4
+        {"2xh down by x+1", 0x02, 0x00, {0x20}, 0x6A, 0x21},                        // 16Bh - 1
+        {"up past FFh", 0x5B, 0x00, {0x1F, 0x1F}, 0x05, 0x3D},                      // block 7, 1E5h: F5h, 05h
         {"down past 00h", 0x0A, 0x00, {0x2F, 0x2F, 0x2F, 0x2F, 0x2F}, 0xF1, 0x22},  // 241h
-        {"fine tune sum wraps", 0x5B, 0xF0, {0x1F}, 0x04, 0x3D},  // F5h + 0Fh
-        {"slide with the note", 0x02, 0x20, {}, 0x6F + 2, 0x21},  // 13h in the note's cell
+        {"fine tune sum wraps", 0x5B, 0xF0, {0x1F}, 0x04, 0x3D},                    // F5h + 0Fh
+        {"slide with the note", 0x02, 0x20, {}, 0x6F + 2, 0x21},                    // 13h in the note's cell
     };
     for (const Case& k : cases) {
         ModuleBuilder b;

@@ -10,7 +10,7 @@ TEST_F(PlayerTest, FirstTicksOfASmallSongGiveTheExpectedRegisterLog) {
     Instrument ins0{};
     ins0[11] = 0x10;  // fine tune 1
     Instrument ins1{};
-    ins1[8] = 0x01;   // both operators sound
+    ins1[8] = 0x01;  // both operators sound
     Instrument ins2 = {0x11, 0x22, 0x7F, 0x05, 0xF1, 0xF2, 0x13, 0x24, 0x00, 0x01, 0x03, 0x00};
     b.SetInstrument(0, ins0).SetInstrument(1, ins1).SetInstrument(2, ins2);
     b.SetCell(0, 0, 0, 0x26, 0x00).SetCell(0, 0, 1, 0x2B, 0xC8);

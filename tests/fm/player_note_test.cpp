@@ -42,9 +42,9 @@ struct NoteCase {
 TEST_F(PlayerTest, NoteKindsWriteAtOnceOrAtTheEndOfTheTick) {
     const NoteCase cases[] = {
         {"00h no note", 0x00, {{3, 0x55, 0x14}}},
-        {"01h key off and frequency 0 at once", 0x01,
-         {{3, 0xA0, 0x00}, {3, 0xB0, 0x00}, {3, 0x55, 0x14}}},
-        {"02h-61h cut at once, keyed at the end", 0x0E,
+        {"01h key off and frequency 0 at once", 0x01, {{3, 0xA0, 0x00}, {3, 0xB0, 0x00}, {3, 0x55, 0x14}}},
+        {"02h-61h cut at once, keyed at the end",
+         0x0E,
          {{3, 0xB0, 0x01}, {3, 0x55, 0x14}, {3, 0xA0, 0x6B}, {3, 0xB0, 0x25}}},
         {"7Fh key off at the end, frequency kept", 0x7F, {{3, 0x55, 0x14}, {3, 0xB0, 0x01}}},
     };
@@ -69,13 +69,17 @@ TEST_F(PlayerTest, InstrumentChangeLoadsTheNewInstrumentAndPlaysNoEffect) {
     Start(b);
     uint16_t car = CarrierOf(1), mod = ModulatorOf(1);
     std::vector<W> expected = {
-        {1, uint16_t(0x20 + car), 0x21}, {1, uint16_t(0x20 + mod), 0x31},
+        {1, uint16_t(0x20 + car), 0x21},
+        {1, uint16_t(0x20 + mod), 0x31},
         {1, uint16_t(0x40 + car), 0xCA},  // key-scale level 1 -> 3
         {1, uint16_t(0x40 + mod), 0x15},  // connection bit clear: as stored
-        {1, uint16_t(0x60 + car), 0xF2}, {1, uint16_t(0x60 + mod), 0xE3},
-        {1, uint16_t(0x80 + car), 0x54}, {1, uint16_t(0x80 + mod), 0x65},
+        {1, uint16_t(0x60 + car), 0xF2},
+        {1, uint16_t(0x60 + mod), 0xE3},
+        {1, uint16_t(0x80 + car), 0x54},
+        {1, uint16_t(0x80 + mod), 0x65},
         {1, 0xC1, 0x0C},
-        {1, uint16_t(0xE0 + car), 0x01}, {1, uint16_t(0xE0 + mod), 0x02},
+        {1, uint16_t(0xE0 + car), 0x01},
+        {1, uint16_t(0xE0 + mod), 0x02},
     };
     EXPECT_EQ(Play(), expected);
     OplRecorder::Tick(2);
@@ -115,8 +119,7 @@ TEST_F(PlayerTest, KeyScaleLevelSwapsOneAndThree) {
         {0x91, 0xA2, 0x00, 0x91, 0xA2},  // 2 stays 2
         {0xD1, 0xE2, 0x0E, 0x51, 0xE2},  // 3 -> 1; feedback bits do not count
         {0x51, 0x62, 0x01, 0xD1, 0xE2},  // connection bit: both swap
-        {0xD1, 0xE2, 0x0F, 0x51, 0x62},
-        {0x91, 0xA2, 0x01, 0x91, 0xA2},
+        {0xD1, 0xE2, 0x0F, 0x51, 0x62}, {0x91, 0xA2, 0x01, 0x91, 0xA2},
     };
     for (const Case& k : cases) {
         ModuleBuilder b;

@@ -14,8 +14,7 @@ ModuleBuilder OnePositionATick(const std::map<int, uint8_t>& order, int patterns
     ModuleBuilder b({}, patterns);
     for (const auto& [position, entry] : order) b.SetOrder(position, entry);
     for (int p = 0; p < patterns; ++p)
-        b.SetCell(p, 0, 0, 0x00, 0x01).SetCell(p, 0, 1, uint8_t(0x02 + p), 0x00)
-            .SetCell(p, 0, 8, 0x00, 0xF0);
+        b.SetCell(p, 0, 0, 0x00, 0x01).SetCell(p, 0, 1, uint8_t(0x02 + p), 0x00).SetCell(p, 0, 8, 0x00, 0xF0);
     return b;
 }
 

@@ -55,18 +55,17 @@ TEST_F(PlayerTest, FirstRowOnFirstTickThenARowEverySpeedTicks) {
         std::vector<int> key_on_ticks;
     };
     const Case cases[] = {
-        {0x00, {1, 3, 5, 7}},    // speed 2 from the start
-        {0xF0, {1, 2, 3, 4}},    // speed 1: a row every tick
-        {0xF3, {1, 5, 9, 13}},   // speed 4, from the row after the effect
-        {0xF1, {1, 3, 5, 7}},    // speed 2 set explicitly
+        {0x00, {1, 3, 5, 7}},   // speed 2 from the start
+        {0xF0, {1, 2, 3, 4}},   // speed 1: a row every tick
+        {0xF3, {1, 5, 9, 13}},  // speed 4, from the row after the effect
+        {0xF1, {1, 3, 5, 7}},   // speed 2 set explicitly
     };
     for (const Case& k : cases) {
         ModuleBuilder b;
         for (int r = 0; r < 4; ++r) b.SetCell(0, r, 0, uint8_t(0x02 + r), 0x00);
         b.SetCell(0, 0, 8, 0x00, k.effect_on_row0);
         Start(b);
-        EXPECT_EQ(KeyOnTicks(), k.key_on_ticks)
-            << "effect " << std::hex << int(k.effect_on_row0);
+        EXPECT_EQ(KeyOnTicks(), k.key_on_ticks) << "effect " << std::hex << int(k.effect_on_row0);
     }
 }
 

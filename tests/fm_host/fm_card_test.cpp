@@ -120,7 +120,7 @@ TEST(FmCard, StopSongSilencesOnceAndDoesNothingWhenIdle) {
     ASSERT_EQ(r.writes.size(), 1u);
     EXPECT_EQ(r.writes[0].tick, 2u);  // made after the second tick
     r.writes.clear();
-    r.card.StopSong();  // already stopped
+    r.card.StopSong();                                         // already stopped
     r.card.RenderUntil(TickSample(10, FmCard::SampleRateHz));  // and no more ticks reach the player
     EXPECT_TRUE(r.writes.empty());
     EXPECT_FALSE(r.card.playing());
@@ -142,9 +142,9 @@ TEST(OplLog, LinesAreDecimalTickAndHexRegisterAndValue) {
         uint8_t value;
         const char* line;
     };
-    for (const Case& c : {Case{0, 0x01, 0x20, "0 01 20"}, Case{7, 0xB8, 0x0F, "7 B8 0F"},
-                          Case{640, 0x43, 0x3F, "640 43 3F"}, Case{12, 0x105, 0x01, "12 105 01"},
-                          Case{4294967295u, 0x00, 0x00, "4294967295 00 00"}}) {
+    for (const Case& c :
+         {Case{0, 0x01, 0x20, "0 01 20"}, Case{7, 0xB8, 0x0F, "7 B8 0F"}, Case{640, 0x43, 0x3F, "640 43 3F"},
+          Case{12, 0x105, 0x01, "12 105 01"}, Case{4294967295u, 0x00, 0x00, "4294967295 00 00"}}) {
         EXPECT_EQ(OplLogLine(c.tick, c.reg, c.value), c.line);
     }
 }
@@ -154,9 +154,15 @@ TEST(OplEmulator, EveryNamedEmulatorPlaysATone) {
         std::unique_ptr<OplEmulator> chip = MakeOplEmulator(name, FmCard::SampleRateHz);
         ASSERT_NE(chip, nullptr) << name;
         // Channel 0, carrier only, full level: a sine of about 440 Hz.
-        for (auto [reg, value] : std::vector<std::pair<uint16_t, uint8_t>>{
-                 {0x20, 0x01}, {0x23, 0x01}, {0x40, 0x3F}, {0x43, 0x00}, {0x60, 0xF0}, {0x63, 0xF0},
-                 {0xC0, 0x01}, {0xA0, 0x44}, {0xB0, 0x32}}) {
+        for (auto [reg, value] : std::vector<std::pair<uint16_t, uint8_t>>{{0x20, 0x01},
+                                                                           {0x23, 0x01},
+                                                                           {0x40, 0x3F},
+                                                                           {0x43, 0x00},
+                                                                           {0x60, 0xF0},
+                                                                           {0x63, 0xF0},
+                                                                           {0xC0, 0x01},
+                                                                           {0xA0, 0x44},
+                                                                           {0xB0, 0x32}}) {
             chip->Write(reg, value);
         }
         // One sample past the block shows that no emulator writes beyond it.

@@ -48,7 +48,7 @@ protected:
     std::string Out(const std::string& name) const { return (dir / name).string(); }
     bool OutputEmpty() const { return fs::is_empty(dir); }
 
-    fs::path dir;     // where outputs go: must stay empty on every error
+    fs::path dir;  // where outputs go: must stay empty on every error
     fs::path inputs;
 };
 
@@ -168,7 +168,8 @@ TEST_F(Hscplay, PlayingLiveWritesWhatARenderWrites) {
     // The same ticks, whether a render, the sound device's callback (SDL's dummy
     // device) or, with no sound device at all, the wall clock drives the card.
     const std::string rendered = Out("render.log");
-    ASSERT_EQ(RunHscplay({In("song.hsc"), "--ticks", "20", "--wav", Out("out.wav"), "--opl-log", rendered}).exit_code, 0);
+    ASSERT_EQ(RunHscplay({In("song.hsc"), "--ticks", "20", "--wav", Out("out.wav"), "--opl-log", rendered}).exit_code,
+              0);
     const std::vector<std::string> expected = Lines(rendered);
     ASSERT_EQ(expected.back().substr(0, 3), "20 ");
     for (const char* driver : {"dummy", "no-such-driver"}) {

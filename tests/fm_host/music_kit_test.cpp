@@ -54,8 +54,9 @@ void InstallOnce() {
         options.song = MakeTestModule();
         EXPECT_EQ(CheckFmOptions(options), "");
         InstallFmCard(options);
-        TheInstalledCard().card->SetWriteRecorder(
-            [](uint32_t tick, uint16_t reg, uint8_t value) { Writes().push_back({tick, reg, value}); });
+        TheInstalledCard().card->SetWriteRecorder([](uint32_t tick, uint16_t reg, uint8_t value) {
+            Writes().push_back({tick, reg, value});
+        });
         return true;
     }();
     (void)installed;
@@ -69,7 +70,8 @@ void Retraces(uint32_t count) {
 
 std::vector<Write> WritesAt(uint32_t tick) {
     std::vector<Write> at;
-    for (const Write& w : Writes()) if (w.tick == tick) at.push_back(w);
+    for (const Write& w : Writes())
+        if (w.tick == tick) at.push_back(w);
     return at;
 }
 

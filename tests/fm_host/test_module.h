@@ -11,8 +11,8 @@ namespace host {
 inline std::vector<uint8_t> MakeTestModule(uint8_t first_note = 0x32) {
     std::vector<uint8_t> module(1587 + 1152, 0);
     for (int c = 0; c < 9; ++c) {
-        const uint8_t instrument[12] = {0x01, 0x01, 0x00, static_cast<uint8_t>(0x10 + c), 0xF3, 0xF3,
-                                        0x35, 0x35, 0x0A, 0x00, 0x00, 0x00};
+        const uint8_t instrument[12] = {0x01, 0x01, 0x00, static_cast<uint8_t>(0x10 + c), 0xF3, 0xF3, 0x35, 0x35, 0x0A,
+                                        0x00, 0x00, 0x00};
         for (int i = 0; i < 12; ++i) module[12 * c + i] = instrument[i];
     }
     module[1536] = 0x00;

@@ -60,13 +60,13 @@ TEST(WavFile, HeaderSizesAndSamplesAreRight) {
         EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
         EXPECT_EQ(Le32(b, 4), 36 + 2 * count);
         EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
-        EXPECT_EQ(Le32(b, 16), 16u);      // fmt chunk size
-        EXPECT_EQ(Le16(b, 20), 1u);       // PCM
-        EXPECT_EQ(Le16(b, 22), 1u);       // mono
-        EXPECT_EQ(Le32(b, 24), 49716u);   // sample rate
-        EXPECT_EQ(Le32(b, 28), 99432u);   // bytes a second
-        EXPECT_EQ(Le16(b, 32), 2u);       // bytes a sample frame
-        EXPECT_EQ(Le16(b, 34), 16u);      // bits a sample
+        EXPECT_EQ(Le32(b, 16), 16u);     // fmt chunk size
+        EXPECT_EQ(Le16(b, 20), 1u);      // PCM
+        EXPECT_EQ(Le16(b, 22), 1u);      // mono
+        EXPECT_EQ(Le32(b, 24), 49716u);  // sample rate
+        EXPECT_EQ(Le32(b, 28), 99432u);  // bytes a second
+        EXPECT_EQ(Le16(b, 32), 2u);      // bytes a sample frame
+        EXPECT_EQ(Le16(b, 34), 16u);     // bits a sample
         EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
         EXPECT_EQ(Le32(b, 40), 2 * count);
         for (size_t i = 0; i < count; ++i) ASSERT_EQ(int16_t(Le16(b, 44 + 2 * i)), samples[i]) << i;

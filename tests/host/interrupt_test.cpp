@@ -30,9 +30,8 @@ TEST(Interrupt, SignalEndsTheRunWithItsFilesComplete) {
     };
     std::vector<Case> cases{{SPHEREINTRO_PATH, {"--headless", "--trace", "@/t.txt"}, {"t.txt"}}};
     if (FileExists(TITLECARD_PATH))
-        cases.push_back({TITLECARD_PATH,
-                         {"--headless", "--wav", "@/out.wav", "--opl-log", "@/opl.log"},
-                         {"opl.log", "out.wav"}});
+        cases.push_back(
+            {TITLECARD_PATH, {"--headless", "--wav", "@/out.wav", "--opl-log", "@/opl.log"}, {"opl.log", "out.wav"}});
     for (const Case& c : cases) {
         for (int signal_number : {SIGINT, SIGTERM}) {
             TempFolder folder;

@@ -13,7 +13,7 @@ namespace {
 TEST(KeyboardController, ReadsEachByteOnceInOrderThenRepeatsTheLast) {
     struct Case {
         const char* name;
-        std::vector<int> script;    // >= 0: a byte arrives; -1: a read
+        std::vector<int> script;  // >= 0: a byte arrives; -1: a read
         std::vector<uint8_t> reads;
     };
     const Case cases[] = {
@@ -22,7 +22,8 @@ TEST(KeyboardController, ReadsEachByteOnceInOrderThenRepeatsTheLast) {
          {0x01, 0x81, -1, -1, -1},
          {0x01, 0x81, 0x81}},
         {"a byte arriving between reads", {-1, 0x01, -1, -1, 0x81, -1}, {0x9C, 0x01, 0x01, 0x81}},
-        {"an extended key keeps its prefix in order", {0xE0, 0x48, 0xE0, 0xC8, -1, -1, -1, -1, -1},
+        {"an extended key keeps its prefix in order",
+         {0xE0, 0x48, 0xE0, 0xC8, -1, -1, -1, -1, -1},
          {0xE0, 0x48, 0xE0, 0xC8, 0xC8}},
     };
     for (const Case& c : cases) {

@@ -27,7 +27,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::string TraceLine(int k) { return std::to_string(k) + " " + std::to_string(k * 80) + " " + std::to_string(k) + " 0 0"; }
+std::string TraceLine(int k) {
+    return std::to_string(k) + " " + std::to_string(k * 80) + " " + std::to_string(k) + " 0 0";
+}
 
 TEST(FrameModel, TraceShowsTheLatchedStartAndTheDacAsTheFrameEnds) {
     TempFolder folder;
@@ -42,7 +44,8 @@ TEST(FrameModel, TraceShowsTheLatchedStartAndTheDacAsTheFrameEnds) {
 
 TEST(FrameModel, DumpHoldsPlanesDacAndStartOfThatFrame) {
     TempFolder folder;
-    RunResult run = RunProgram(Program, {"--headless", "--dump", "1:" + (folder / "d1"), "--dump", "10:" + (folder / "d10")});
+    RunResult run =
+        RunProgram(Program, {"--headless", "--dump", "1:" + (folder / "d1"), "--dump", "10:" + (folder / "d10")});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     for (int k : {1, 10}) {
         std::string dump = ReadFile(folder / ("d" + std::to_string(k)));
@@ -116,7 +119,8 @@ TEST(FrameModel, RunEndsAsTheProgramOrTheOptionsSay) {
 
 TEST(FrameModel, FrameThatNeverCameIsReportedAndNothingIsWritten) {
     TempFolder folder;
-    RunResult run = RunProgram(Program, {"--headless", "--dump", "20:" + (folder / "d"), "--shot", "5:" + (folder / "s.png")});
+    RunResult run =
+        RunProgram(Program, {"--headless", "--dump", "20:" + (folder / "d"), "--shot", "5:" + (folder / "s.png")});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find("frame 20"), std::string::npos) << run.err;
     EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"s.png"});

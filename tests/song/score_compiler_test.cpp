@@ -16,21 +16,21 @@ using host::songc::ParseScore;
 
 // A complete small score; line numbers below refer to it.
 const char* const BaseScore =
-    "order 0 end\n"                                                      // 1
-    "instrument 0 tone\n"                                                // 2
-    "  multiple       1   2\n"                                           // 3
-    "  attenuation    0   20\n"                                          // 4
-    "  attack         15  15\n"                                          // 5
-    "  decay          4   4\n"                                           // 6
-    "  sustain-level  2   2\n"                                           // 7
-    "  release        5   5\n"                                           // 8
-    "  feedback       3\n"                                               // 9
-    "  connection     fm\n"                                              // 10
-    "end\n"                                                              // 11
-    "pattern 0 only\n"                                                   // 12
-    "  00 | C-4 .. | ... | | | | | | | ...\n"                            // 13
-    "  01 | off .. | | | | | | | |\n"                                    // 14
-    "end\n";                                                             // 15
+    "order 0 end\n"                            // 1
+    "instrument 0 tone\n"                      // 2
+    "  multiple       1   2\n"                 // 3
+    "  attenuation    0   20\n"                // 4
+    "  attack         15  15\n"                // 5
+    "  decay          4   4\n"                 // 6
+    "  sustain-level  2   2\n"                 // 7
+    "  release        5   5\n"                 // 8
+    "  feedback       3\n"                     // 9
+    "  connection     fm\n"                    // 10
+    "end\n"                                    // 11
+    "pattern 0 only\n"                         // 12
+    "  00 | C-4 .. | ... | | | | | | | ...\n"  // 13
+    "  01 | off .. | | | | | | | |\n"          // 14
+    "end\n";                                   // 15
 
 // BaseScore with line `number` (1-based) replaced by `text`.
 std::string WithLine(int number, const std::string& text) {

@@ -93,8 +93,10 @@ TEST(StoredSong, UsesEveryChannelTheLevelEffectsKeyOffsAndTwoInstrumentChanges) 
     EachCell([&](int, int, int c, Cell cell) {
         if (IsNote(cell.note)) played[c] = true;
         if (cell.note == 0x7F) ++key_offs;
-        if (cell.note == 0x80) ++changes;
-        else effects.insert(cell.effect);
+        if (cell.note == 0x80)
+            ++changes;
+        else
+            effects.insert(cell.effect);
     });
     for (int c = 0; c < Channels; ++c) EXPECT_TRUE(played[c]) << "channel " << c << " plays no note";
     for (uint8_t effect : {0xC0, 0xC2, 0xC3}) EXPECT_TRUE(effects.count(effect)) << "no effect " << int(effect);

@@ -29,9 +29,7 @@ protected:
         FarListEnd = FarList;
         ErasePointer = Page0EraseList.Offsets;
     }
-    void Near(std::vector<ScreenPoint> points) {
-        NearListEnd = std::copy(points.begin(), points.end(), NearList);
-    }
+    void Near(std::vector<ScreenPoint> points) { NearListEnd = std::copy(points.begin(), points.end(), NearList); }
     void Far(std::vector<ScreenPoint> points) { FarListEnd = std::copy(points.begin(), points.end(), FarList); }
     int Recorded() const { return static_cast<int>(ErasePointer - Page0EraseList.Offsets); }
 };
@@ -43,9 +41,18 @@ struct ClipCase {
 
 TEST_F(Dots, ClipsToColumns0To639AndRows82To317) {
     const ClipCase cases[] = {
-        {639, 100, true}, {640, 100, false}, {-1, 100, false}, {0, 100, true},
-        {HiddenCoordinate, HiddenCoordinate, false}, {100, 81, false}, {100, 82, true},
-        {100, 317, true}, {100, 318, false}, {100, -5, false}, {100, -32768, false}, {100, 32767, false},
+        {639, 100, true},
+        {640, 100, false},
+        {-1, 100, false},
+        {0, 100, true},
+        {HiddenCoordinate, HiddenCoordinate, false},
+        {100, 81, false},
+        {100, 82, true},
+        {100, 317, true},
+        {100, 318, false},
+        {100, -5, false},
+        {100, -32768, false},
+        {100, 32767, false},
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << " y " << c.y);

@@ -93,10 +93,14 @@ int FramesAfterEscSeenIn(int seen) {
     } else {
         int start = FlyIn + 1 + (seen - FlyIn - 1) / Page * Page;  // first loop frame of the page in hand
         int in_page = seen - start;                                // 0 = its first typing frame
-        if (in_page < Typing) loop = start + Typing - 1 + Erasing;
-        else if (in_page < Typing + Holding) loop = seen + Erasing;
-        else if (in_page < Page - 1) loop = start + Page - 1;
-        else loop = start + Page + Typing - 1 + Erasing;  // the frame an erase ends: one more page
+        if (in_page < Typing)
+            loop = start + Typing - 1 + Erasing;
+        else if (in_page < Typing + Holding)
+            loop = seen + Erasing;
+        else if (in_page < Page - 1)
+            loop = start + Page - 1;
+        else
+            loop = start + Page + Typing - 1 + Erasing;  // the frame an erase ends: one more page
     }
     return OpeningFrames + loop + FlyOut + ClosingFrames;
 }
@@ -121,8 +125,10 @@ TEST_F(IntroRun, TraceFollowsTheOpeningThePageFlipsAndTheClosing) {
     const int last_loop = 3748 - ClosingFrames - OpeningFrames;
     for (int f = 1; f <= 3748; ++f) {
         int start = 0, red = 15;
-        if (f <= 35) red = 0;
-        else if (f <= 44) red = f - 36;
+        if (f <= 35)
+            red = 0;
+        else if (f <= 44)
+            red = f - 36;
         int k = f - OpeningFrames;
         if (k >= 1 && k <= last_loop) start = k % 2 == 1 ? 32000 : 0;
         int t = k - last_loop;  // frames of the tear-down
@@ -223,7 +229,9 @@ void ExpectDotsOfLoopFrame(const std::vector<uint8_t>& dump, int k, int16_t cent
 // fly-in and the text pages each page holds the dots of the frame that drew it last.
 TEST_F(IntroRun, DumpsShowTheBarsAndTheDotsOfBothPages) {
     ASSERT_EQ(Run("--frames 806 --dump 205:" + Path("205.bin") + " --dump 355:" + Path("355.bin") +
-                  " --dump 806:" + Path("806.bin")).exit_code, 0);
+                  " --dump 806:" + Path("806.bin"))
+                  .exit_code,
+              0);
     std::vector<uint8_t> opening = ReadDump(Path("205.bin"));
     ASSERT_EQ(opening.size(), DumpBytes);
     for (int plane = 0; plane < 4; ++plane) {

@@ -157,7 +157,8 @@ TEST(TransformSphere, StoredModelStaysInsideItsBoundsOverAWholeTurn) {
         LoadRotation();
         TransformSphere(SphereModel);
         ASSERT_EQ((NearListEnd - NearList) + (FarListEnd - FarList), SphereModelSize);
-        for (const ScreenPoint* list : {static_cast<const ScreenPoint*>(NearList), static_cast<const ScreenPoint*>(FarList)}) {
+        for (const ScreenPoint* list :
+             {static_cast<const ScreenPoint*>(NearList), static_cast<const ScreenPoint*>(FarList)}) {
             const ScreenPoint* end = list == NearList ? NearListEnd : FarListEnd;
             for (const ScreenPoint* p = list; p != end; ++p) {
                 ASSERT_NE(p->x, HiddenCoordinate);

@@ -10,7 +10,8 @@
 namespace {
 
 std::string ReadError(const std::string& text) {
-    std::string path = testing::TempDir() + "/card_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+    std::string path =
+        testing::TempDir() + "/card_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     std::ofstream(path) << text;
     frameset::CardText card;
     std::string error;

@@ -31,7 +31,8 @@ void RunShowWithTwoKeys() {
 }
 
 TEST(TitleCardKeys, OnlyTheFirstKeyIsConsumed) {
-    EXPECT_EXIT(RunShowWithTwoKeys(), testing::ExitedWithCode(0), "ended by itself at frame 44, keys left 1, next 1c0d");
+    EXPECT_EXIT(RunShowWithTwoKeys(), testing::ExitedWithCode(0),
+                "ended by itself at frame 44, keys left 1, next 1c0d");
 }
 
 }  // namespace

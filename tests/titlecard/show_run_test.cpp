@@ -58,9 +58,9 @@ TEST(TitleCardShow, AKeyIsNoticedOnlyAtTheEndOfItsCycle) {
     for (const Case& c : cases) {
         TitlecardRun run;
         std::string e = std::to_string(c.exit_frame);
-        RunResult result = run.Run("--headless --no-sound --frames 2000 --key-at " + std::to_string(c.key_at) +
-                                   " --dump " + std::to_string(c.exit_frame - 1) + ":before.bin --dump " + e +
-                                   ":exit.bin");
+        RunResult result =
+            run.Run("--headless --no-sound --frames 2000 --key-at " + std::to_string(c.key_at) + " --dump " +
+                    std::to_string(c.exit_frame - 1) + ":before.bin --dump " + e + ":exit.bin");
         SCOPED_TRACE("key at " + std::to_string(c.key_at));
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(result.out, "- burp -\r\n");
@@ -68,7 +68,8 @@ TEST(TitleCardShow, AKeyIsNoticedOnlyAtTheEndOfItsCycle) {
         // Had the show gone on, this frame would show screen 0 of the next cycle.
         std::vector<uint8_t> exit = run.Read("exit.bin");
         ASSERT_EQ(exit.size(), 4002u);
-        EXPECT_EQ(std::string(exit.begin(), exit.begin() + 16), std::string("-\x07 \x07" "b\x07u\x07r\x07p\x07 \x07-\x07"));
+        EXPECT_EQ(std::string(exit.begin(), exit.begin() + 16), std::string("-\x07 \x07"
+                                                                            "b\x07u\x07r\x07p\x07 \x07-\x07"));
     }
 }
 
@@ -130,10 +131,12 @@ TEST(TitleCardShow, SongOptionPlaysTheFileInstead) {
     TitlecardRun run;
     ASSERT_EQ(run.Run("--headless --frames 200 --opl-log stored.log").exit_code, 0);
     std::vector<uint8_t> module(SongModule, SongModule + sizeof SongModule);
-    std::ofstream(run.Path("same.hsc"), std::ios::binary).write(reinterpret_cast<const char*>(module.data()), module.size());
+    std::ofstream(run.Path("same.hsc"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(module.data()), module.size());
     module[8] ^= 0x01;  // instrument 0 with the other connection
     module[3] ^= 0x3F;  // and another modulator level
-    std::ofstream(run.Path("other.hsc"), std::ios::binary).write(reinterpret_cast<const char*>(module.data()), module.size());
+    std::ofstream(run.Path("other.hsc"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(module.data()), module.size());
     ASSERT_EQ(run.Run("--headless --frames 200 --song same.hsc --opl-log same.log").exit_code, 0);
     ASSERT_EQ(run.Run("--headless --frames 200 --song other.hsc --opl-log other.log").exit_code, 0);
     EXPECT_EQ(run.Read("same.log"), run.Read("stored.log"));
@@ -160,16 +163,11 @@ TEST(TitleCardShow, AnOutputNamingTheSongItselfIsRefusedAndTheSongKept) {
 // Bad command lines: one line naming the problem, exit code 2, and no file written.
 TEST(TitleCardShow, BadOptionsStopBeforeAnythingIsWritten) {
     const char* cases[] = {
-        "--key-at 0",
-        "--key-at soon",
-        "--frames 0",
-        "--song missing.hsc",
-        "--song short.hsc",
-        "--song .",
-        "--opl nosuch",
-        "--dump 5:nofolder/x.bin",
-        "--dump five:x.bin",
-        "--wav nofolder/out.wav",
+        "--key-at 0",        "--key-at soon",
+        "--frames 0",        "--song missing.hsc",
+        "--song short.hsc",  "--song .",
+        "--opl nosuch",      "--dump 5:nofolder/x.bin",
+        "--dump five:x.bin", "--wav nofolder/out.wav",
         "--bogus",
     };
     for (const char* arguments : cases) {

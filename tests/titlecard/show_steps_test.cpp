@@ -26,11 +26,14 @@ std::string& Calls() {
 // shows the exit line at its top-left.
 void Record(const std::string& call) {
     const auto& memory = host::TheTextScreen().memory;
-    const std::string exit_line = "-\x07 \x07" "b\x07u\x07r\x07p\x07 \x07-\x07";
+    const std::string exit_line =
+        "-\x07 \x07"
+        "b\x07u\x07r\x07p\x07 \x07-\x07";
     bool shows_exit_line = std::equal(exit_line.begin(), exit_line.end(), memory.begin());
     char shape[8];
     std::snprintf(shape, sizeof shape, "%04x", host::TheTextScreen().cursor_shape);
-    Calls() += call + "@" + std::to_string(host::Run().frame()) + " cursor " + shape + (shows_exit_line ? " burp" : "") + ";";
+    Calls() +=
+        call + "@" + std::to_string(host::Run().frame()) + " cursor " + shape + (shows_exit_line ? " burp" : "") + ";";
 }
 
 class PrintCalls : public host::RunObserver {

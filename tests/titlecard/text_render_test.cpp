@@ -91,14 +91,14 @@ TEST(VgaFont, HoldsTheCodePageGlyphs) {
             EXPECT_FALSE(blank(code)) << "code " << code;
         }
     for (uint8_t row : host::VgaFont8x16[0xDB]) EXPECT_EQ(row, 0xFF);  // full block
-    EXPECT_EQ(host::VgaFont8x16[0xC4][7], 0xFF);                    // horizontal line through the middle
+    EXPECT_EQ(host::VgaFont8x16[0xC4][7], 0xFF);                       // horizontal line through the middle
 }
 
 // The line and block characters the card is drawn with, and their neighbours, by the
 // shapes code page 437 gives them: a code looked up under the wrong Unicode name
 // would show another shape. Bit 7 is the cell's left edge, bit 0 its right edge.
 TEST(VgaFont, LineAndBlockCodesHaveTheirShapes) {
-    using Rows = const uint8_t (&)[16];
+    using Rows = const uint8_t(&)[16];
     auto count = [](Rows rows, const std::function<bool(uint8_t)>& which) {
         int n = 0;
         for (uint8_t row : rows) n += which(row);

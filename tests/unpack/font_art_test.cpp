@@ -12,62 +12,63 @@ const std::string Blank = "................\n";
 
 // A complete art text with every glyph empty but the given rows of `glyph`.
 std::string Art(char glyph = 0, const std::string& rows = "") {
-  std::string text = "; test art\n";
-  for (const char* c = host::GlyphOrder; *c; ++c) {
-    text += std::string("[") + *c + "]\n";
-    if (*c == glyph) {
-      text += rows;
-    } else {
-      for (int y = 0; y < host::GlyphRows; ++y) text += Blank;
+    std::string text = "; test art\n";
+    for (const char* c = host::GlyphOrder; *c; ++c) {
+        text += std::string("[") + *c + "]\n";
+        if (*c == glyph) {
+            text += rows;
+        } else {
+            for (int y = 0; y < host::GlyphRows; ++y) text += Blank;
+        }
     }
-  }
-  return text;
+    return text;
 }
 
 std::string Rows(const std::string& first, int blank_after) {
-  std::string rows = first;
-  for (int y = 0; y < blank_after; ++y) rows += Blank;
-  return rows;
+    std::string rows = first;
+    for (int y = 0; y < blank_after; ++y) rows += Blank;
+    return rows;
 }
 
 TEST(FontArt, CellsLandAtTheirStripBytes) {
-  // "Z" is cell 25: bytes 50 and 51 of each row.
-  host::FontStrip strip;
-  std::string error;
-  ASSERT_TRUE(host::ParseFontArt(Art('Z', Rows("#............#..\n", 15) + "........#.......\n"), strip, error)) << error;
-  EXPECT_EQ(strip[50], 0x80);
-  EXPECT_EQ(strip[51], 0x04);
-  EXPECT_EQ(strip[16 * 80 + 51], 0x80);
-  int set = 0;
-  for (uint8_t b : strip) set += __builtin_popcount(b);
-  EXPECT_EQ(set, 3);
+    // "Z" is cell 25: bytes 50 and 51 of each row.
+    host::FontStrip strip;
+    std::string error;
+    ASSERT_TRUE(host::ParseFontArt(Art('Z', Rows("#............#..\n", 15) + "........#.......\n"), strip, error))
+        << error;
+    EXPECT_EQ(strip[50], 0x80);
+    EXPECT_EQ(strip[51], 0x04);
+    EXPECT_EQ(strip[16 * 80 + 51], 0x80);
+    int set = 0;
+    for (uint8_t b : strip) set += __builtin_popcount(b);
+    EXPECT_EQ(set, 3);
 }
 
 TEST(FontArt, BadArtNamesTheLine) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::string error;
-  };
-  std::string duplicate = Art();
-  duplicate += "[A]\n";
-  const Case cases[] = {
-      {"ink in the gap columns", Art('B', Rows("..............#.\n", 16)), "line 21: the two rightmost"},
-      {"short row", Art('A', Rows("#####\n", 16)), "line 3: a pixel row is 16"},
-      {"other characters", Art('A', Rows("XXXXXXXXXXXXXXXX\n", 16)), "line 3: a pixel row is 16"},
-      {"too few rows", Art('A', Rows("", 16)), "line 19: glyph A has only 16 rows"},
-      {"too many rows", Art('.', Rows("", 18)), "pixel row outside a glyph"},
-      {"unknown glyph", "[a]\n", "line 1: expected a glyph header"},
-      {"drawn twice", duplicate, "glyph A is drawn twice"},
-      {"missing glyph", "[A]\n" + Rows("", 17), "glyph B is missing"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    host::FontStrip strip;
-    std::string error;
-    EXPECT_FALSE(host::ParseFontArt(c.text, strip, error));
-    EXPECT_NE(error.find(c.error), std::string::npos) << error;
-  }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    std::string duplicate = Art();
+    duplicate += "[A]\n";
+    const Case cases[] = {
+        {"ink in the gap columns", Art('B', Rows("..............#.\n", 16)), "line 21: the two rightmost"},
+        {"short row", Art('A', Rows("#####\n", 16)), "line 3: a pixel row is 16"},
+        {"other characters", Art('A', Rows("XXXXXXXXXXXXXXXX\n", 16)), "line 3: a pixel row is 16"},
+        {"too few rows", Art('A', Rows("", 16)), "line 19: glyph A has only 16 rows"},
+        {"too many rows", Art('.', Rows("", 18)), "pixel row outside a glyph"},
+        {"unknown glyph", "[a]\n", "line 1: expected a glyph header"},
+        {"drawn twice", duplicate, "glyph A is drawn twice"},
+        {"missing glyph", "[A]\n" + Rows("", 17), "glyph B is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::FontStrip strip;
+        std::string error;
+        EXPECT_FALSE(host::ParseFontArt(c.text, strip, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -16,23 +16,23 @@ constexpr uint8_t Guard = 0xA5;
 uint8_t area[GuardSize + 0xFFFF + GuardSize];
 
 bool GuardIntact(const uint8_t* guard) {
-  for (size_t i = 0; i < GuardSize; ++i) {
-    if (guard[i] != Guard) return false;
-  }
-  return true;
+    for (size_t i = 0; i < GuardSize; ++i) {
+        if (guard[i] != Guard) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2 || size > 0xFFFF + 2) return 0;
-  // The first two bytes pick the output area's size, little-endian.
-  const uint16_t output_size = static_cast<uint16_t>(data[0] | data[1] << 8);
-  uint8_t* const output = area + GuardSize;
-  uint8_t* const after = output + output_size;
-  std::memset(area, Guard, GuardSize);
-  std::memset(after, Guard, GuardSize);
-  UnpackBlock(data + 2, static_cast<uint16_t>(size - 2), output, output_size);
-  if (!GuardIntact(area) || !GuardIntact(after)) std::abort();
-  return 0;
+    if (size < 2 || size > 0xFFFF + 2) return 0;
+    // The first two bytes pick the output area's size, little-endian.
+    const uint16_t output_size = static_cast<uint16_t>(data[0] | data[1] << 8);
+    uint8_t* const output = area + GuardSize;
+    uint8_t* const after = output + output_size;
+    std::memset(area, Guard, GuardSize);
+    std::memset(after, Guard, GuardSize);
+    UnpackBlock(data + 2, static_cast<uint16_t>(size - 2), output, output_size);
+    if (!GuardIntact(area) || !GuardIntact(after)) std::abort();
+    return 0;
 }

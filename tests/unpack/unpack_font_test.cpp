@@ -15,101 +15,102 @@
 namespace {
 
 host::FontStrip StripFromArt() {
-  host::FontStrip strip;
-  std::string error;
-  EXPECT_TRUE(host::ReadFontArt(FONT_ART_PATH, strip, error)) << error;
-  return strip;
+    host::FontStrip strip;
+    std::string error;
+    EXPECT_TRUE(host::ReadFontArt(FONT_ART_PATH, strip, error)) << error;
+    return strip;
 }
 
 std::vector<uint8_t> StoredBlock() { return {PackedBlock, PackedBlock + PackedBlockSize}; }
 
 // Rows of the glyph in cell k, leftmost pixel in the top bit.
 std::vector<uint16_t> GlyphRowsOf(const std::vector<uint8_t>& strip, int cell) {
-  std::vector<uint16_t> rows;
-  for (int y = 0; y < host::GlyphRows; ++y) {
-    rows.push_back(static_cast<uint16_t>(strip[y * 80 + cell * 2] << 8 | strip[y * 80 + cell * 2 + 1]));
-  }
-  return rows;
+    std::vector<uint16_t> rows;
+    for (int y = 0; y < host::GlyphRows; ++y) {
+        rows.push_back(static_cast<uint16_t>(strip[y * 80 + cell * 2] << 8 | strip[y * 80 + cell * 2 + 1]));
+    }
+    return rows;
 }
 
 TEST(StoredFont, BlockOpensWithTheLengthAndTheFirstCodes) {
-  const uint8_t opening[] = {0x50, 0x05, 0x3F, 0xBE, 0x1F, 0xEF, 0x88, 0x04, 0x0A, 0x01, 0x06};
-  ASSERT_GE(PackedBlockSize, sizeof opening);
-  EXPECT_EQ(0, std::memcmp(PackedBlock, opening, sizeof opening));
-  // The first nine codes, all at 9 bits.
-  EXPECT_EQ(ReadCodes(PackedBlock, 9, 9), (std::vector<uint32_t>{127, 248, 255, 248, 256, 258, 256, 262, 248}));
+    const uint8_t opening[] = {0x50, 0x05, 0x3F, 0xBE, 0x1F, 0xEF, 0x88, 0x04, 0x0A, 0x01, 0x06};
+    ASSERT_GE(PackedBlockSize, sizeof opening);
+    EXPECT_EQ(0, std::memcmp(PackedBlock, opening, sizeof opening));
+    // The first nine codes, all at 9 bits.
+    EXPECT_EQ(ReadCodes(PackedBlock, 9, 9), (std::vector<uint32_t>{127, 248, 255, 248, 256, 258, 256, 262, 248}));
 }
 
 TEST(StoredFont, FirstStepsAssignAndWriteAsTheOpeningCodesSay) {
-  // Cut the declared length to the first eight strings: the eighth ends exactly
-  // at it, so the run ends there with the ninth code read and not written.
-  std::vector<uint8_t> block = StoredBlock();
-  block[0] = 13;
-  block[1] = 0;
-  GuardedOutput out = UnpackGuarded(block, 13);
-  EXPECT_TRUE(out.GuardsIntact());
-  EXPECT_EQ(out.Output(), (std::vector<uint8_t>{0x7F, 0xF8, 0xFF, 0xF8, 0x7F, 0xF8, 0xFF, 0xF8, 0x7F, 0xF8, 0x7F, 0xF8, 0x7F}));
+    // Cut the declared length to the first eight strings: the eighth ends exactly
+    // at it, so the run ends there with the ninth code read and not written.
+    std::vector<uint8_t> block = StoredBlock();
+    block[0] = 13;
+    block[1] = 0;
+    GuardedOutput out = UnpackGuarded(block, 13);
+    EXPECT_TRUE(out.GuardsIntact());
+    EXPECT_EQ(out.Output(),
+              (std::vector<uint8_t>{0x7F, 0xF8, 0xFF, 0xF8, 0x7F, 0xF8, 0xFF, 0xF8, 0x7F, 0xF8, 0x7F, 0xF8, 0x7F}));
 
-  const UnpackWork& w = UnpackWorkArea;
-  const uint16_t entries[][2] = {{127, 0xF8}, {248, 0xFF}, {255, 0xF8}, {248, 0x7F},
-                                 {256, 0xFF}, {258, 0x7F}, {256, 0x7F}, {262, 0xF8}};
-  for (int i = 0; i < 8; ++i) {
-    SCOPED_TRACE(256 + i);
-    EXPECT_EQ(w.Dictionary[256 + i].prefix, entries[i][0]);
-    EXPECT_EQ(w.Dictionary[256 + i].suffix, entries[i][1]);
-  }
-  EXPECT_EQ(w.LastEntry, 263);
-  EXPECT_EQ(w.CurrentCode, 248);
-  EXPECT_EQ(w.WrittenCount, 13);
+    const UnpackWork& w = UnpackWorkArea;
+    const uint16_t entries[][2] = {{127, 0xF8}, {248, 0xFF}, {255, 0xF8}, {248, 0x7F},
+                                   {256, 0xFF}, {258, 0x7F}, {256, 0x7F}, {262, 0xF8}};
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(256 + i);
+        EXPECT_EQ(w.Dictionary[256 + i].prefix, entries[i][0]);
+        EXPECT_EQ(w.Dictionary[256 + i].suffix, entries[i][1]);
+    }
+    EXPECT_EQ(w.LastEntry, 263);
+    EXPECT_EQ(w.CurrentCode, 248);
+    EXPECT_EQ(w.WrittenCount, 13);
 }
 
 TEST(StoredFont, UnpacksIntoExactlyTheStripOfTheFontArt) {
-  const host::FontStrip strip = StripFromArt();
-  GuardedOutput out(host::StripBytes);
-  UnpackBlock(PackedBlock, PackedBlockSize, out.output(), host::StripBytes);
-  EXPECT_TRUE(out.GuardsIntact());
-  EXPECT_EQ(out.Output(), std::vector<uint8_t>(strip.begin(), strip.end()));
+    const host::FontStrip strip = StripFromArt();
+    GuardedOutput out(host::StripBytes);
+    UnpackBlock(PackedBlock, PackedBlockSize, out.output(), host::StripBytes);
+    EXPECT_TRUE(out.GuardsIntact());
+    EXPECT_EQ(out.Output(), std::vector<uint8_t>(strip.begin(), strip.end()));
 
-  const uint8_t first_row[] = {0x7F, 0xF8, 0xFF, 0xF8, 0x7F, 0xF8, 0xFF, 0xF8, 0x7F, 0xF8, 0x7F, 0xF8, 0x7F};
-  EXPECT_EQ(0, std::memcmp(out.output(), first_row, sizeof first_row));
+    const uint8_t first_row[] = {0x7F, 0xF8, 0xFF, 0xF8, 0x7F, 0xF8, 0xFF, 0xF8, 0x7F, 0xF8, 0x7F, 0xF8, 0x7F};
+    EXPECT_EQ(0, std::memcmp(out.output(), first_row, sizeof first_row));
 
-  // The run ends on the block's last byte, with only the fill bits left over.
-  host::PackedBlockData packed;
-  std::string error;
-  ASSERT_TRUE(host::PackBlock(strip, packed, error));
-  const UnpackWork& w = UnpackWorkArea;
-  EXPECT_EQ(w.InputPosition, PackedBlock + PackedBlockSize);
-  EXPECT_EQ(w.BitsLeft, packed.figures.fill_bits);
-  EXPECT_EQ(w.BitBuffer, 0);
-  EXPECT_EQ(w.LastEntry, packed.figures.last_entry);
-  EXPECT_EQ(w.CurrentCode, packed.figures.last_code);
-  EXPECT_EQ(w.WrittenCount, host::StripBytes);
+    // The run ends on the block's last byte, with only the fill bits left over.
+    host::PackedBlockData packed;
+    std::string error;
+    ASSERT_TRUE(host::PackBlock(strip, packed, error));
+    const UnpackWork& w = UnpackWorkArea;
+    EXPECT_EQ(w.InputPosition, PackedBlock + PackedBlockSize);
+    EXPECT_EQ(w.BitsLeft, packed.figures.fill_bits);
+    EXPECT_EQ(w.BitBuffer, 0);
+    EXPECT_EQ(w.LastEntry, packed.figures.last_entry);
+    EXPECT_EQ(w.CurrentCode, packed.figures.last_code);
+    EXPECT_EQ(w.WrittenCount, host::StripBytes);
 }
 
 TEST(StoredFont, PackerMakesTheStoredBlockFromTheArt) {
-  host::PackedBlockData packed;
-  std::string error;
-  ASSERT_TRUE(host::PackBlock(StripFromArt(), packed, error)) << error;
-  EXPECT_EQ(packed.bytes, StoredBlock());
-  EXPECT_EQ(packed.figures.escapes, 1);
-  EXPECT_EQ(packed.figures.passed_over, std::vector<int>{511});
+    host::PackedBlockData packed;
+    std::string error;
+    ASSERT_TRUE(host::PackBlock(StripFromArt(), packed, error)) << error;
+    EXPECT_EQ(packed.bytes, StoredBlock());
+    EXPECT_EQ(packed.figures.escapes, 1);
+    EXPECT_EQ(packed.figures.passed_over, std::vector<int>{511});
 }
 
 TEST(StoredFont, GlyphsWithFixedPixels) {
-  const host::FontStrip strip = StripFromArt();
-  const std::vector<uint8_t> bytes(strip.begin(), strip.end());
-  std::vector<uint16_t> a = {0x7FF8, 0xF87C, 0xF87C, 0xF87C, 0xFFFC};
-  a.resize(host::GlyphRows, 0xF87C);
-  EXPECT_EQ(GlyphRowsOf(bytes, 0), a);
+    const host::FontStrip strip = StripFromArt();
+    const std::vector<uint8_t> bytes(strip.begin(), strip.end());
+    std::vector<uint16_t> a = {0x7FF8, 0xF87C, 0xF87C, 0xF87C, 0xFFFC};
+    a.resize(host::GlyphRows, 0xF87C);
+    EXPECT_EQ(GlyphRowsOf(bytes, 0), a);
 
-  std::vector<uint16_t> dot(host::GlyphRows - 5, 0);
-  dot.resize(host::GlyphRows, 0xF000);
-  EXPECT_EQ(GlyphRowsOf(bytes, 39), dot);
+    std::vector<uint16_t> dot(host::GlyphRows - 5, 0);
+    dot.resize(host::GlyphRows, 0xF000);
+    EXPECT_EQ(GlyphRowsOf(bytes, 39), dot);
 
-  // Every glyph keeps the two rightmost columns of its cell clear.
-  for (int cell = 0; cell < host::GlyphCount; ++cell) {
-    for (uint16_t row : GlyphRowsOf(bytes, cell)) EXPECT_EQ(row & 0x0003, 0) << "cell " << cell;
-  }
+    // Every glyph keeps the two rightmost columns of its cell clear.
+    for (int cell = 0; cell < host::GlyphCount; ++cell) {
+        for (uint16_t row : GlyphRowsOf(bytes, cell)) EXPECT_EQ(row & 0x0003, 0) << "cell " << cell;
+    }
 }
 
 }  // namespace

@@ -17,50 +17,51 @@ namespace {
 
 // The block's source replaces the old one whole, or not at all.
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
-  return host::WriteWholeFile(path, text, &error);
+    return host::WriteWholeFile(path, text, &error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Packs the font art into the stored PackedBlock source file and prints its figures."};
-  std::string font_path;
-  std::string output_path;
-  bool quiet = false;
-  app.add_option("FONT", font_path, "font art: 40 glyphs of 16 x 17 pixels ('#' set, '.' clear)")->required();
-  app.add_option("OUTPUT", output_path, "the source file to write, e.g. sphereintro/data/packed_font.cpp")->required();
-  app.add_flag("-q,--quiet", quiet, "print nothing on success");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);
-    std::cerr << "fontpack: " << e.what() << " (see --help)\n";
-    return 2;
-  }
+    CLI::App app{"Packs the font art into the stored PackedBlock source file and prints its figures."};
+    std::string font_path;
+    std::string output_path;
+    bool quiet = false;
+    app.add_option("FONT", font_path, "font art: 40 glyphs of 16 x 17 pixels ('#' set, '.' clear)")->required();
+    app.add_option("OUTPUT", output_path, "the source file to write, e.g. sphereintro/data/packed_font.cpp")
+        ->required();
+    app.add_flag("-q,--quiet", quiet, "print nothing on success");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::cerr << "fontpack: " << e.what() << " (see --help)\n";
+        return 2;
+    }
 
-  // Paths that cannot be read or written: 2, as for bad options; bad art: 1.
-  std::string error;
-  if (std::filesystem::is_directory(font_path)) {
-    std::cerr << "fontpack: " << font_path << ": is a folder, not font art\n";
-    return 2;
-  }
-  if (!std::ifstream(font_path)) {
-    std::cerr << "fontpack: " << font_path << ": cannot be read\n";
-    return 2;
-  }
-  host::FontStrip strip;
-  host::PackedBlockData packed;
-  if (!host::ReadFontArt(font_path, strip, error) || !host::PackBlock(strip, packed, error)) {
-    std::cerr << "fontpack: " << error << "\n";
-    return 1;
-  }
-  if (!WriteWhole(output_path, host::PackedBlockSource(packed.bytes), error)) {
-    std::cerr << "fontpack: " << error << "\n";
-    return 2;
-  }
-  if (!quiet) {
-    std::cout << "wrote " << output_path << ": " << strip.size() << " bytes of strip packed\n"
-              << host::DescribeFigures(packed.figures);
-  }
-  return 0;
+    // Paths that cannot be read or written: 2, as for bad options; bad art: 1.
+    std::string error;
+    if (std::filesystem::is_directory(font_path)) {
+        std::cerr << "fontpack: " << font_path << ": is a folder, not font art\n";
+        return 2;
+    }
+    if (!std::ifstream(font_path)) {
+        std::cerr << "fontpack: " << font_path << ": cannot be read\n";
+        return 2;
+    }
+    host::FontStrip strip;
+    host::PackedBlockData packed;
+    if (!host::ReadFontArt(font_path, strip, error) || !host::PackBlock(strip, packed, error)) {
+        std::cerr << "fontpack: " << error << "\n";
+        return 1;
+    }
+    if (!WriteWhole(output_path, host::PackedBlockSource(packed.bytes), error)) {
+        std::cerr << "fontpack: " << error << "\n";
+        return 2;
+    }
+    if (!quiet) {
+        std::cout << "wrote " << output_path << ": " << strip.size() << " bytes of strip packed\n"
+                  << host::DescribeFigures(packed.figures);
+    }
+    return 0;
 }

@@ -11,26 +11,26 @@
 namespace host {
 
 struct PackFigures {
-  int block_bytes = 0;     // length field and code stream
-  int stream_bytes = 0;
-  int codes = 0;           // every code in the stream, escapes included
-  int codes_at_width[17] = {};
-  int escapes = 0;
-  int entries_assigned = 0;
-  int first_entry = 0;     // the range of indices assigned
-  int last_entry = 0;
-  std::vector<int> passed_over;
-  int codes_being_assigned = 0;  // data codes naming the index assigned in that step
-  int longest_string = 0;
-  int largest_code = 0;    // among data codes
-  int stream_bits = 0;     // code bits, fill excluded
-  int fill_bits = 0;
-  int last_code = 0;       // the extra code whose string is never written
+    int block_bytes = 0;  // length field and code stream
+    int stream_bytes = 0;
+    int codes = 0;  // every code in the stream, escapes included
+    int codes_at_width[17] = {};
+    int escapes = 0;
+    int entries_assigned = 0;
+    int first_entry = 0;  // the range of indices assigned
+    int last_entry = 0;
+    std::vector<int> passed_over;
+    int codes_being_assigned = 0;  // data codes naming the index assigned in that step
+    int longest_string = 0;
+    int largest_code = 0;  // among data codes
+    int stream_bits = 0;   // code bits, fill excluded
+    int fill_bits = 0;
+    int last_code = 0;  // the extra code whose string is never written
 };
 
 struct PackedBlockData {
-  std::vector<uint8_t> bytes;
-  PackFigures figures;
+    std::vector<uint8_t> bytes;
+    PackFigures figures;
 };
 
 // False (with `error` set) when `data` is empty or longer than 65535 bytes, or

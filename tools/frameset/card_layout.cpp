@@ -36,10 +36,18 @@ struct Cell {
 
 // The ornaments either side of a field; column 44 is set per row.
 constexpr Cell Ornaments[] = {
-    {20, MiddleDot, DarkGrey},         {21, SingleLine, Cyan},           {22, SingleLine, LightCyan},
-    {23, DoubleLine, LightCyan},       {24, DoubleLine, White},          {25, SingleToDoubleLeft, White},
-    {26, ' ', White},                  {45, SingleToDoubleRight, White}, {46, DoubleLine, White},
-    {47, DoubleLine, LightCyan},       {48, SingleLine, LightCyan},      {49, SingleLine, Cyan},
+    {20, MiddleDot, DarkGrey},
+    {21, SingleLine, Cyan},
+    {22, SingleLine, LightCyan},
+    {23, DoubleLine, LightCyan},
+    {24, DoubleLine, White},
+    {25, SingleToDoubleLeft, White},
+    {26, ' ', White},
+    {45, SingleToDoubleRight, White},
+    {46, DoubleLine, White},
+    {47, DoubleLine, LightCyan},
+    {48, SingleLine, LightCyan},
+    {49, SingleLine, Cyan},
     {50, MiddleDot, DarkGrey},
 };
 
@@ -60,8 +68,7 @@ void Put(Screen& screen, int row, int column, uint8_t character, uint8_t attribu
 }
 
 void PutText(Screen& screen, int row, int column, const std::string& text, uint8_t attribute) {
-    for (size_t i = 0; i < text.size(); ++i)
-        Put(screen, row, column + int(i), uint8_t(text[i]), attribute);
+    for (size_t i = 0; i < text.size(); ++i) Put(screen, row, column + int(i), uint8_t(text[i]), attribute);
 }
 
 std::string Padded(std::string text) {

@@ -44,8 +44,9 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string& e
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--help") {
-        std::printf("usage: frameset CARD.txt OUT.cpp\n"
-                    "Builds the title card's six screens from the card's field texts.\n");
+        std::printf(
+            "usage: frameset CARD.txt OUT.cpp\n"
+            "Builds the title card's six screens from the card's field texts.\n");
         return 0;
     }
     if (argc != 3) {

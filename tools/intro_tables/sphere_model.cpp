@@ -68,8 +68,7 @@ std::vector<Point> ModelPoints(const std::vector<int>& sine) {
 
 std::string SphereModelSource(const std::vector<Point>& points) {
     std::string text = Header("its fixed seed (integer latitude and longitude, radius 100)") +
-                       "#include \"sphereintro/sphere.h\"\n\n" +
-                       "const SpherePoint SphereModel[SphereModelSize] = {\n";
+                       "#include \"sphereintro/sphere.h\"\n\n" + "const SpherePoint SphereModel[SphereModelSize] = {\n";
     for (size_t i = 0; i < points.size(); ++i) {
         if (i % 4 == 0) text += "   ";
         text += " {" + std::to_string(points[i].x) + ", " + std::to_string(points[i].y) + ", " +

@@ -19,16 +19,16 @@ inline constexpr int Channels = 9;
 struct Operator {
     bool tremolo = false;
     bool vibrato = false;
-    bool sustained = false;       // EG type: hold at the sustain level while keyed
+    bool sustained = false;  // EG type: hold at the sustain level while keyed
     bool key_scale_rate = false;
-    uint8_t multiple_code = 1;    // register code 0-15 (0 means x0.5)
-    uint8_t attack = 0;           // 0-15
-    uint8_t decay = 0;            // 0-15
-    uint8_t sustain_level = 0;    // 0-15, 3 dB a step below full
-    uint8_t release = 0;          // 0-15
-    uint8_t attenuation = 0;      // 0-63, 0.75 dB a step
-    uint8_t key_scale_code = 0;   // the chip's KSL field: 0 none, 1 3 dB, 2 1.5 dB, 3 6 dB an octave
-    uint8_t waveform = 0;         // 0 sine, 1 half sine, 2 absolute sine, 3 pulsed sine
+    uint8_t multiple_code = 1;   // register code 0-15 (0 means x0.5)
+    uint8_t attack = 0;          // 0-15
+    uint8_t decay = 0;           // 0-15
+    uint8_t sustain_level = 0;   // 0-15, 3 dB a step below full
+    uint8_t release = 0;         // 0-15
+    uint8_t attenuation = 0;     // 0-63, 0.75 dB a step
+    uint8_t key_scale_code = 0;  // the chip's KSL field: 0 none, 1 3 dB, 2 1.5 dB, 3 6 dB an octave
+    uint8_t waveform = 0;        // 0 sine, 1 half sine, 2 absolute sine, 3 pulsed sine
 };
 
 struct Instrument {
@@ -36,9 +36,9 @@ struct Instrument {
     std::string name;
     Operator carrier;
     Operator modulator;
-    uint8_t feedback = 0;         // 0-7
-    bool additive = false;        // connection bit: both operators sound
-    uint8_t fine_tune = 0;        // 0-15, added to the F-number's low byte
+    uint8_t feedback = 0;   // 0-7
+    bool additive = false;  // connection bit: both operators sound
+    uint8_t fine_tune = 0;  // 0-15, added to the F-number's low byte
 };
 
 // A pattern cell as the module stores it: note byte, effect byte.
@@ -55,7 +55,7 @@ struct Pattern {
 
 struct OrderEntry {
     int line = 0;
-    uint8_t value = 0;            // as stored: pattern 00h-7Fh, jump 80h-B0h, FFh restart
+    uint8_t value = 0;  // as stored: pattern 00h-7Fh, jump 80h-B0h, FFh restart
 };
 
 struct Score {

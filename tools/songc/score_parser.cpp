@@ -62,8 +62,8 @@ std::optional<int> ParseInt(std::string_view s, int base = 10) {
 int IntInRange(int line, std::string_view what, std::string_view word, int low, int high) {
     auto value = ParseInt(word);
     if (!value || *value < low || *value > high)
-        Fail(line, std::string(what) + " must be a number from " + std::to_string(low) + " to " +
-                       std::to_string(high) + ", not " + Quote(word));
+        Fail(line, std::string(what) + " must be a number from " + std::to_string(low) + " to " + std::to_string(high) +
+                       ", not " + Quote(word));
     return *value;
 }
 
@@ -92,8 +92,7 @@ uint8_t KeyScaleCode(int line, std::string_view word) {
 
 uint8_t Waveform(int line, std::string_view word) {
     static const std::pair<std::string_view, uint8_t> names[] = {
-        {"sine", 0}, {"half-sine", 1}, {"abs-sine", 2}, {"pulse-sine", 3},
-        {"0", 0},    {"1", 1},         {"2", 2},        {"3", 3},
+        {"sine", 0}, {"half-sine", 1}, {"abs-sine", 2}, {"pulse-sine", 3}, {"0", 0}, {"1", 1}, {"2", 2}, {"3", 3},
     };
     for (auto [name, code] : names)
         if (word == name) return code;
@@ -109,11 +108,16 @@ struct OperatorField {
 
 const OperatorField OperatorFields[] = {
     {"multiple", true, [](int l, std::string_view w, Operator& o) { o.multiple_code = MultipleCode(l, w); }},
-    {"attack", true, [](int l, std::string_view w, Operator& o) { o.attack = uint8_t(IntInRange(l, "attack", w, 0, 15)); }},
-    {"decay", true, [](int l, std::string_view w, Operator& o) { o.decay = uint8_t(IntInRange(l, "decay", w, 0, 15)); }},
+    {"attack", true,
+     [](int l, std::string_view w, Operator& o) { o.attack = uint8_t(IntInRange(l, "attack", w, 0, 15)); }},
+    {"decay", true,
+     [](int l, std::string_view w, Operator& o) { o.decay = uint8_t(IntInRange(l, "decay", w, 0, 15)); }},
     {"sustain-level", true,
-     [](int l, std::string_view w, Operator& o) { o.sustain_level = uint8_t(IntInRange(l, "sustain-level", w, 0, 15)); }},
-    {"release", true, [](int l, std::string_view w, Operator& o) { o.release = uint8_t(IntInRange(l, "release", w, 0, 15)); }},
+     [](int l, std::string_view w, Operator& o) {
+         o.sustain_level = uint8_t(IntInRange(l, "sustain-level", w, 0, 15));
+     }},
+    {"release", true,
+     [](int l, std::string_view w, Operator& o) { o.release = uint8_t(IntInRange(l, "release", w, 0, 15)); }},
     {"attenuation", true,
      [](int l, std::string_view w, Operator& o) { o.attenuation = uint8_t(IntInRange(l, "attenuation", w, 0, 63)); }},
     {"key-scale", false, [](int l, std::string_view w, Operator& o) { o.key_scale_code = KeyScaleCode(l, w); }},
@@ -204,8 +208,8 @@ private:
     }
 
     void ReadOrder(int line, const std::vector<std::string_view>& words) {
-        if (score_.order_line) Fail(line, "a second order list (the first is on line " +
-                                              std::to_string(score_.order_line) + ")");
+        if (score_.order_line)
+            Fail(line, "a second order list (the first is on line " + std::to_string(score_.order_line) + ")");
         score_.order_line = line;
         for (size_t i = 1; i < words.size(); ++i) {
             if (!score_.order.empty() && score_.order.back().value == 0xFF)
@@ -248,8 +252,8 @@ private:
             auto fields = Words(text);
             if (fields[0] == "end") break;
             if (StartsBlock(fields[0]))
-                Fail(line, "instrument " + std::to_string(number) + " has no end line before line " +
-                               std::to_string(at));
+                Fail(line,
+                     "instrument " + std::to_string(number) + " has no end line before line " + std::to_string(at));
             if (auto it = seen.find(fields[0]); it != seen.end())
                 Fail(at, Quote(fields[0]) + " is already given on line " + std::to_string(it->second));
             seen[fields[0]] = at;
@@ -289,7 +293,8 @@ private:
             return;
         }
         std::string known;
-        for (const auto& field : OperatorFields) known += std::string(known.empty() ? "" : ", ") + std::string(field.name);
+        for (const auto& field : OperatorFields)
+            known += std::string(known.empty() ? "" : ", ") + std::string(field.name);
         for (auto field : ChannelFields) known += ", " + std::string(field);
         Fail(line, "unknown instrument field " + Quote(name) + " (known: " + known + ")");
     }
@@ -308,8 +313,7 @@ private:
             auto [at, text] = BlockLine(line, "pattern " + std::to_string(number));
             if (text == "end") break;
             if (auto first = Words(text); StartsBlock(first[0]))
-                Fail(line, "pattern " + std::to_string(number) + " has no end line before line " +
-                               std::to_string(at));
+                Fail(line, "pattern " + std::to_string(number) + " has no end line before line " + std::to_string(at));
             last_row = ReadRow(at, text, last_row, pattern);
         }
     }
@@ -350,8 +354,7 @@ private:
         } else if (note == "off") {
             cell.note = 0x7F;
         } else if (note[0] == '@') {
-            if (tokens.size() == 2 && tokens[1] != "..")
-                Fail(line, "an instrument change carries no effect" + where);
+            if (tokens.size() == 2 && tokens[1] != "..") Fail(line, "an instrument change carries no effect" + where);
             cell.note = 0x80;
             references_.push_back({line, std::string(note.substr(1)), &cell});
             return;
@@ -360,7 +363,8 @@ private:
         } else {
             Fail(line, "unknown note " + Quote(note) +
                            "; notes are C-0 to B-7 (C- C# D- D# E- F- F# G- G# A- A# B-), "
-                           "... none, off, cut or @instrument" + where);
+                           "... none, off, cut or @instrument" +
+                           where);
         }
         if (tokens.size() == 2 && tokens[1] != "..") {
             auto effect = tokens[1].size() == 2 ? ParseInt(tokens[1], 16) : std::nullopt;
@@ -403,8 +407,8 @@ private:
                 continue;
             }
             if (!score_.patterns.count(value))
-                Fail(score_.order_line, "the order list plays pattern " + std::to_string(value) +
-                                            ", which is not defined");
+                Fail(score_.order_line,
+                     "the order list plays pattern " + std::to_string(value) + ", which is not defined");
             if (value > highest) highest = value;
         }
         if (!jumps) Fail(score_.order_line, "the order list must end in end or a jump");
@@ -413,8 +417,7 @@ private:
                 Fail(score_.order_line, "pattern " + std::to_string(p) +
                                             " is missing; the module stores every pattern up to the highest played");
         for (auto& [number, pattern] : score_.patterns)
-            if (number > highest)
-                Fail(pattern.line, "pattern " + std::to_string(number) + " is not in the order list");
+            if (number > highest) Fail(pattern.line, "pattern " + std::to_string(number) + " is not in the order list");
     }
 
     std::vector<std::string_view> lines_;

@@ -10,13 +10,13 @@
 namespace host::songc {
 
 struct ScoreError {
-    int line = 0;                 // 1-based; 0 when the fault is not on one line
+    int line = 0;  // 1-based; 0 when the fault is not on one line
     std::string message;
 };
 
 struct ParseResult {
     std::optional<Score> score;
-    ScoreError error;             // meaningful when score is empty
+    ScoreError error;  // meaningful when score is empty
 };
 
 // Parses and checks a whole score: every value in range, every pattern the order

@@ -73,8 +73,17 @@ bool ParsePsf2(const std::vector<uint8_t>& b, PsfFont& font, std::string& error)
     bool in_sequence = false;
     for (size_t at = table; at < b.size() && glyph < count;) {
         uint8_t lead = b[at];
-        if (lead == 0xFF) { ++glyph; in_sequence = false; ++at; continue; }
-        if (lead == 0xFE) { in_sequence = true; ++at; continue; }
+        if (lead == 0xFF) {
+            ++glyph;
+            in_sequence = false;
+            ++at;
+            continue;
+        }
+        if (lead == 0xFE) {
+            in_sequence = true;
+            ++at;
+            continue;
+        }
         int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
         char32_t u = extra == 0 ? lead : lead & (0x3F >> extra);
         for (int i = 1; i <= extra && at + i < b.size(); ++i) u = u << 6 | (b[at + i] & 0x3F);

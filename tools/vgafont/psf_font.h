@@ -12,8 +12,8 @@ struct PsfFont {
     int width = 0;
     int height = 0;
     int bytes_per_glyph = 0;
-    std::vector<uint8_t> glyphs;           // glyph g at g * bytes_per_glyph, rows top first, MSB left
-    std::map<char32_t, int> glyph_of;      // the glyph that shows a Unicode character
+    std::vector<uint8_t> glyphs;       // glyph g at g * bytes_per_glyph, rows top first, MSB left
+    std::map<char32_t, int> glyph_of;  // the glyph that shows a Unicode character
 };
 
 // False with a one-line `error` when the file cannot be read or is no PSF with a Unicode table.

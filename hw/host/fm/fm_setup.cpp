@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/common_options.h"
 #include "hw/host/fm/installed_card.h"
 #include "hw/host/fm/opl_log.h"
-#include "app/common_options.h"
 #include "hw/host/present/wav_file.h"
 #include "hw/host/run_control.h"
 
@@ -124,10 +124,9 @@ void InstallFmCard(const FmOptions& options) {
 
     if (options.realtime_audio && options.card_present) {
         FmCard* card = installed.card.get();
-        if (!installed.audio.Open(FmCard::SampleRateHz,
-                                  [card](int16_t* out, size_t count) { card->Render(out, count); }, &error)) {
-            std::fprintf(stderr, "%s: %s; the music plays silently\n", program_invocation_short_name,
-                         error.c_str());
+        if (!installed.audio.Open(
+                FmCard::SampleRateHz, [card](int16_t* out, size_t count) { card->Render(out, count); }, &error)) {
+            std::fprintf(stderr, "%s: %s; the music plays silently\n", program_invocation_short_name, error.c_str());
         }
     }
 }

@@ -11,11 +11,11 @@
 namespace host {
 
 struct FmOptions {
-    bool card_present = true;       // false: DetectCard finds no card (--no-sound)
-    std::string emulator;           // one of FmEmulatorNames(); empty: the default
-    std::string wav_path;           // what the card played, as 16-bit PCM WAV
-    std::string opl_log_path;       // every register write as "TICK REG VAL"
-    bool realtime_audio = false;    // play on the sound device, ticked by its callback
+    bool card_present = true;     // false: DetectCard finds no card (--no-sound)
+    std::string emulator;         // one of FmEmulatorNames(); empty: the default
+    std::string wav_path;         // what the card played, as 16-bit PCM WAV
+    std::string opl_log_path;     // every register write as "TICK REG VAL"
+    bool realtime_audio = false;  // play on the sound device, ticked by its callback
     // Non-empty: StartSong plays this module instead of the one the program hands
     // it (--song; read it with LoadModuleFile of hw/host/fm/module_file.h).
     std::vector<uint8_t> song;

@@ -14,9 +14,9 @@ namespace host {
 
 struct InstalledCard {
     std::unique_ptr<FmCard> card;
-    bool answers = false;        // what DetectCard reports
-    std::vector<uint8_t> song;   // played in place of the program's module when not empty
-    SdlAudio audio;              // open while the sound device drives the card
+    bool answers = false;       // what DetectCard reports
+    std::vector<uint8_t> song;  // played in place of the program's module when not empty
+    SdlAudio audio;             // open while the sound device drives the card
 };
 
 InstalledCard& TheInstalledCard();

@@ -31,11 +31,12 @@ std::string LoadModuleFile(const std::string& path, std::vector<uint8_t>* module
     }
     if (bytes.size() < ModuleMinBytes) {
         return path + " is not a song module: " + std::to_string(bytes.size()) +
-               " bytes, too short for the instrument bank and order list (" +
-               std::to_string(ModuleMinBytes) + " bytes)";
+               " bytes, too short for the instrument bank and order list (" + std::to_string(ModuleMinBytes) +
+               " bytes)";
     }
     if (!fm::ModulePlayable(bytes.data(), ModuleLength(bytes))) {
-        return path + " is not a song module: no playable position (from position 0 its order list leads only to jumps)";
+        return path +
+               " is not a song module: no playable position (from position 0 its order list leads only to jumps)";
     }
     *module = std::move(bytes);
     return "";

@@ -12,8 +12,7 @@ namespace {
 constexpr size_t MaxStereoBlock = 1024;
 }  // namespace
 
-OplEmulator::OplEmulator(std::unique_ptr<Copl> chip, bool stereo)
-    : chip_(std::move(chip)), stereo_(stereo) {
+OplEmulator::OplEmulator(std::unique_ptr<Copl> chip, bool stereo) : chip_(std::move(chip)), stereo_(stereo) {
     chip_->init();
     if (stereo_) pairs_.resize(2 * MaxStereoBlock);
 }

@@ -32,8 +32,8 @@ private:
     OplEmulator(std::unique_ptr<Copl> chip, bool stereo);
 
     std::unique_ptr<Copl> chip_;
-    bool stereo_;                  // the OPL3 model always renders left/right pairs
-    std::vector<int16_t> pairs_;   // its output before the left channel is taken
+    bool stereo_;                 // the OPL3 model always renders left/right pairs
+    std::vector<int16_t> pairs_;  // its output before the left channel is taken
 };
 
 // The names MakeOplEmulator knows, the default first.

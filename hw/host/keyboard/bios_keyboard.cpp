@@ -38,15 +38,17 @@ constexpr uint8_t ScrollLock = 0x46;
 
 uint16_t BiosKeyWord(uint8_t scan_code, uint8_t character) {
     switch (scan_code) {
-    case 0:
-    case LeftShift:
-    case RightShift:
-    case Control:
-    case Alt:
-    case CapsLock:
-    case NumLock:
-    case ScrollLock: return 0;  // they change the shift state, kept apart from the buffer
-    default: return static_cast<uint16_t>(scan_code << 8 | character);
+        case 0:
+        case LeftShift:
+        case RightShift:
+        case Control:
+        case Alt:
+        case CapsLock:
+        case NumLock:
+        case ScrollLock:
+            return 0;  // they change the shift state, kept apart from the buffer
+        default:
+            return static_cast<uint16_t>(scan_code << 8 | character);
     }
 }
 

@@ -38,9 +38,9 @@ void GraphicsCapture::OnFrame(uint32_t frame) {
     if (trace_.is_open()) {
         Rgb6 background = vga_.dac(0);
         char line[64];
-        int length = std::snprintf(line, sizeof line, "%u %u %u %u %u\n", unsigned(frame),
-                                   unsigned(vga_.latched_start()), unsigned(background.red),
-                                   unsigned(background.green), unsigned(background.blue));
+        int length =
+            std::snprintf(line, sizeof line, "%u %u %u %u %u\n", unsigned(frame), unsigned(vga_.latched_start()),
+                          unsigned(background.red), unsigned(background.green), unsigned(background.blue));
         if (!trace_.Write(std::string_view(line, size_t(length)), &error)) {
             trace_.Abandon();
             Fail(error);
@@ -69,8 +69,8 @@ void GraphicsCapture::OnEnd(bool) {
     if (trace_.is_open() && !trace_.Commit(&error)) Fail(error);
     for (const auto* pending : {&dumps_, &shots_})
         for (const auto& [frame, path] : *pending)
-            Fail(path + ": not written: the run ended after frame " + std::to_string(last_frame_) +
-                 ", before frame " + std::to_string(frame));
+            Fail(path + ": not written: the run ended after frame " + std::to_string(last_frame_) + ", before frame " +
+                 std::to_string(frame));
     dumps_.clear();
     shots_.clear();
 }

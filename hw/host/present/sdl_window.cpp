@@ -46,8 +46,8 @@ void ChooseWindowSize(int* width, int* height) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, PictureSource picture,
-                                           KeyHandler on_key, std::string* error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, PictureSource picture, KeyHandler on_key,
+                                           std::string* error) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless";
         return nullptr;
@@ -71,8 +71,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, Pictu
     int width = 0, height = 0;
     ChooseWindowSize(&width, &height);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window->window_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
     if (window->renderer_)
         window->texture_ = SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,

@@ -58,8 +58,8 @@ public:
 
     // Opens the window. Where there is no display, or no window can be opened,
     // returns null and sets `error` to one line that tells the user to use --headless.
-    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, PictureSource picture,
-                                           KeyHandler on_key, std::string* error);
+    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, PictureSource picture, KeyHandler on_key,
+                                           std::string* error);
     ~SdlWindow() override;
 
     void OnRetrace(uint32_t frame) override;

@@ -22,8 +22,8 @@ void RenderGraphicsPicture(const Vga& vga, std::span<uint8_t> rgb) {
             uint16_t offset = uint16_t(address + column);
             uint8_t p0 = planes[0][offset], p1 = planes[1][offset], p2 = planes[2][offset], p3 = planes[3][offset];
             for (int bit = 7; bit >= 0; --bit) {  // bit 7 is the leftmost pixel
-                int index = ((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) | (((p2 >> bit) & 1) << 2) |
-                            (((p3 >> bit) & 1) << 3);
+                int index =
+                    ((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) | (((p2 >> bit) & 1) << 2) | (((p3 >> bit) & 1) << 3);
                 *out++ = colours[index][0];
                 *out++ = colours[index][1];
                 *out++ = colours[index][2];

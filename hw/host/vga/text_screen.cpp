@@ -40,17 +40,24 @@ void TextScreen::Write(std::string_view text) {
     };
     for (char c : text) {
         switch (c) {
-        case Bell: break;
-        case Backspace: cursor_column = std::max(0, cursor_column - 1); break;
-        case CarriageReturn: cursor_column = 0; break;
-        case LineFeed: next_line(); break;
-        default:
-            // The teletype writes the character only; the cell keeps its attribute.
-            memory[(cursor_row * Columns + cursor_column) * 2] = static_cast<uint8_t>(c);
-            if (++cursor_column == Columns) {
+            case Bell:
+                break;
+            case Backspace:
+                cursor_column = std::max(0, cursor_column - 1);
+                break;
+            case CarriageReturn:
                 cursor_column = 0;
+                break;
+            case LineFeed:
                 next_line();
-            }
+                break;
+            default:
+                // The teletype writes the character only; the cell keeps its attribute.
+                memory[(cursor_row * Columns + cursor_column) * 2] = static_cast<uint8_t>(c);
+                if (++cursor_column == Columns) {
+                    cursor_column = 0;
+                    next_line();
+                }
         }
     }
 }

@@ -23,8 +23,8 @@ constexpr ModeRegisters Mode0E = {
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF},
     {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0xC0, 0x00, 0x00, 0x00,
      0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x00, 0x96, 0xB9, 0xE3, 0xFF},
-    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
-     0x01, 0x00, 0x0F, 0x00, 0x00},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x10, 0x11, 0x12,
+     0x13, 0x14, 0x15, 0x16, 0x17, 0x01, 0x00, 0x0F, 0x00, 0x00},
 };
 
 // 80x25 text: planes 0 and 1 odd/even, 16 scan lines a character row, cursor on lines 13-14.
@@ -33,8 +33,8 @@ constexpr ModeRegisters Mode03 = {
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
     {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
      0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF},
-    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
-     0x0C, 0x00, 0x0F, 0x08, 0x00},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
+     0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x08, 0x00},
 };
 
 // The 64 colours of the BIOS DAC table for 350- and 400-line modes: palette register
@@ -97,20 +97,30 @@ void Vga::LatchAtRetrace() { latched_start_ = start_address(); }
 
 void Vga::Out(uint16_t port, uint8_t value) {
     switch (port) {
-        case SequencerIndexPort: sequencer_index_ = value; break;
+        case SequencerIndexPort:
+            sequencer_index_ = value;
+            break;
         case SequencerDataPort:
             if (sequencer_index_ < SequencerCount) sequencer_[sequencer_index_] = value;
             break;
-        case GraphicsIndexPort: graphics_index_ = value; break;
+        case GraphicsIndexPort:
+            graphics_index_ = value;
+            break;
         case GraphicsDataPort:
             if (graphics_index_ < GraphicsCount) graphics_[graphics_index_] = value;
             break;
-        case CrtcIndexPort: crtc_index_ = value; break;
+        case CrtcIndexPort:
+            crtc_index_ = value;
+            break;
         case CrtcDataPort:
             if (crtc_index_ < CrtcCount) crtc_[crtc_index_] = value;
             break;
-        case AttributePort: WriteAttribute(value); break;
-        case DacPixelMaskPort: dac_pixel_mask_ = value; break;
+        case AttributePort:
+            WriteAttribute(value);
+            break;
+        case DacPixelMaskPort:
+            dac_pixel_mask_ = value;
+            break;
         case DacWriteIndexPort:
             dac_write_index_ = value;
             dac_write_component_ = 0;
@@ -132,7 +142,8 @@ void Vga::Out(uint16_t port, uint8_t value) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -155,19 +166,28 @@ void Vga::WriteAttribute(uint8_t value) {
 
 uint8_t Vga::In(uint16_t port) {
     switch (port) {
-        case SequencerIndexPort: return sequencer_index_;
-        case SequencerDataPort: return sequencer_index_ < SequencerCount ? sequencer_[sequencer_index_] : 0xFF;
-        case GraphicsIndexPort: return graphics_index_;
-        case GraphicsDataPort: return graphics_index_ < GraphicsCount ? graphics_[graphics_index_] : 0xFF;
-        case CrtcIndexPort: return crtc_index_;
-        case CrtcDataPort: return crtc_index_ < CrtcCount ? crtc_[crtc_index_] : 0xFF;
-        case AttributePort: return attribute_index_;
+        case SequencerIndexPort:
+            return sequencer_index_;
+        case SequencerDataPort:
+            return sequencer_index_ < SequencerCount ? sequencer_[sequencer_index_] : 0xFF;
+        case GraphicsIndexPort:
+            return graphics_index_;
+        case GraphicsDataPort:
+            return graphics_index_ < GraphicsCount ? graphics_[graphics_index_] : 0xFF;
+        case CrtcIndexPort:
+            return crtc_index_;
+        case CrtcDataPort:
+            return crtc_index_ < CrtcCount ? crtc_[crtc_index_] : 0xFF;
+        case AttributePort:
+            return attribute_index_;
         case AttributeDataReadPort: {
             uint8_t index = attribute_index_ & AttrIndexMask;
             return index < AttributeCount ? attribute_[index] : 0xFF;
         }
-        case DacPixelMaskPort: return dac_pixel_mask_;
-        case DacWriteIndexPort: return dac_write_index_;
+        case DacPixelMaskPort:
+            return dac_pixel_mask_;
+        case DacWriteIndexPort:
+            return dac_write_index_;
         case DacDataPort: {
             const Rgb6& entry = dac_[dac_read_index_];
             uint8_t level = dac_read_component_ == 0 ? entry.red : dac_read_component_ == 1 ? entry.green : entry.blue;
@@ -182,7 +202,8 @@ uint8_t Vga::In(uint16_t port) {
             // bit that changes with time, so the status reads as "in the display period".
             attribute_takes_data_ = false;
             return 0x00;
-        default: return 0xFF;  // nothing answers
+        default:
+            return 0xFF;  // nothing answers
     }
 }
 

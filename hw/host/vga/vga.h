@@ -20,7 +20,7 @@
 namespace host {
 
 // I/O ports of the VGA (colour addressing, as the BIOS sets it up).
-inline constexpr uint16_t AttributePort = 0x3C0;       // index and data, alternately
+inline constexpr uint16_t AttributePort = 0x3C0;  // index and data, alternately
 inline constexpr uint16_t SequencerIndexPort = 0x3C4;
 inline constexpr uint16_t SequencerDataPort = 0x3C5;
 inline constexpr uint16_t DacPixelMaskPort = 0x3C6;
@@ -31,7 +31,7 @@ inline constexpr uint16_t GraphicsIndexPort = 0x3CE;
 inline constexpr uint16_t GraphicsDataPort = 0x3CF;
 inline constexpr uint16_t CrtcIndexPort = 0x3D4;
 inline constexpr uint16_t CrtcDataPort = 0x3D5;
-inline constexpr uint16_t InputStatus1Port = 0x3DA;    // bit 3 vertical retrace; reading resets the 3C0h flip-flop
+inline constexpr uint16_t InputStatus1Port = 0x3DA;  // bit 3 vertical retrace; reading resets the 3C0h flip-flop
 
 // BIOS video modes the programs set.
 inline constexpr uint8_t Mode03Text80x25 = 0x03;
@@ -57,7 +57,7 @@ public:
     enum Sequencer : uint8_t {
         SeqReset = 0x00,
         SeqClockingMode = 0x01,
-        SeqMapMask = 0x02,      // ----3210  planes a memory write reaches
+        SeqMapMask = 0x02,  // ----3210  planes a memory write reaches
         SeqCharacterMap = 0x03,
         SeqMemoryMode = 0x04,
         SequencerCount = 0x05,
@@ -67,22 +67,22 @@ public:
         GcSetReset = 0x00,
         GcEnableSetReset = 0x01,
         GcColourCompare = 0x02,
-        GcDataRotate = 0x03,    // ---FFRRR  function (00 replace), rotate count
-        GcReadMapSelect = 0x04, // ------PP  plane a memory read returns
-        GcMode = 0x05,          // -CIOR-WW  C 256-colour shift, I interleave, O host odd/even,
-                                //           R read mode, WW write mode
+        GcDataRotate = 0x03,     // ---FFRRR  function (00 replace), rotate count
+        GcReadMapSelect = 0x04,  // ------PP  plane a memory read returns
+        GcMode = 0x05,           // -CIOR-WW  C 256-colour shift, I interleave, O host odd/even,
+                                 //           R read mode, WW write mode
         GcMiscellaneous = 0x06,
         GcColourDontCare = 0x07,
-        GcBitMask = 0x08,       // bits of each byte the write may change
+        GcBitMask = 0x08,  // bits of each byte the write may change
         GraphicsCount = 0x09,
     };
     // CRTC (3D4h index, 3D5h data); a 16-bit write to 3D4h is index low, value high.
     enum Crtc : uint8_t {
-        CrtcMaxScanLine = 0x09,         // DLBMMMMM  D scan doubling, L line compare bit 9,
-                                        //           B vertical blank start bit 9, M scan lines a row - 1
+        CrtcMaxScanLine = 0x09,  // DLBMMMMM  D scan doubling, L line compare bit 9,
+                                 //           B vertical blank start bit 9, M scan lines a row - 1
         CrtcStartAddressHigh = 0x0C,
         CrtcStartAddressLow = 0x0D,
-        CrtcOffset = 0x13,              // words a row: bytes a row / 2 in byte mode
+        CrtcOffset = 0x13,  // words a row: bytes a row / 2 in byte mode
         CrtcLineCompare = 0x18,
         CrtcCount = 0x19,
     };
@@ -90,11 +90,11 @@ public:
     static constexpr uint8_t MaxScanLineMask = 0x1F;
     // Attribute controller (3C0h): palette registers 00h-0Fh, then these.
     enum Attribute : uint8_t {
-        AttrModeControl = 0x10,         // P-------  P: bits 5-4 of the DAC index from colour select
+        AttrModeControl = 0x10,  // P-------  P: bits 5-4 of the DAC index from colour select
         AttrOverscan = 0x11,
-        AttrColourPlaneEnable = 0x12,   // ----3210  planes that take part in a pixel's colour
+        AttrColourPlaneEnable = 0x12,  // ----3210  planes that take part in a pixel's colour
         AttrHorizontalPanning = 0x13,
-        AttrColourSelect = 0x14,        // ----7654  high bits of the DAC index
+        AttrColourSelect = 0x14,  // ----7654  high bits of the DAC index
         AttributeCount = 0x15,
     };
     static constexpr uint8_t AttrIndexMask = 0x1F;
@@ -163,7 +163,7 @@ private:
     bool attribute_takes_data_ = false;  // the 3C0h flip-flop
     uint8_t dac_pixel_mask_ = 0xFF;
     uint8_t dac_write_index_ = 0;
-    uint8_t dac_write_component_ = 0;    // 0 red, 1 green, 2 blue; the index advances after blue
+    uint8_t dac_write_component_ = 0;  // 0 red, 1 green, 2 blue; the index advances after blue
     uint8_t dac_read_index_ = 0;
     uint8_t dac_read_component_ = 0;
     uint16_t latched_start_ = 0;

@@ -15,9 +15,7 @@ void SetDisplayStart(uint16_t offset) {
     TheVga().OutWord(host::CrtcIndexPort, uint16_t((offset << 8) | Vga::CrtcStartAddressLow));
 }
 
-void SetWritePlanes(uint8_t mask) {
-    TheVga().OutWord(host::SequencerIndexPort, uint16_t(mask << 8 | Vga::SeqMapMask));
-}
+void SetWritePlanes(uint8_t mask) { TheVga().OutWord(host::SequencerIndexPort, uint16_t(mask << 8 | Vga::SeqMapMask)); }
 
 void SetReadPlane(uint8_t plane) {
     TheVga().OutWord(host::GraphicsIndexPort, uint16_t(plane << 8 | Vga::GcReadMapSelect));
