@@ -7,6 +7,21 @@
 
 namespace hw {
 
+// The VGA's ports and the registers behind them that the programs reach.
+constexpr uint16_t SequencerIndexPort = 0x3C4;  // index; data at 3C5h
+constexpr uint16_t GraphicsIndexPort = 0x3CE;   // index; data at 3CFh
+constexpr uint16_t CrtcIndexPort = 0x3D4;       // index; data at 3D5h
+constexpr uint16_t CrtcDataPort = 0x3D5;
+constexpr uint16_t DacReadIndexPort = 0x3C7;
+constexpr uint16_t DacWriteIndexPort = 0x3C8;
+constexpr uint16_t DacDataPort = 0x3C9;
+constexpr uint16_t InputStatusPort = 0x3DA;  // input status register 1 (colour)
+constexpr uint8_t VerticalRetraceBit = 0x08;
+constexpr uint8_t SequencerMapMask = 0x02;
+constexpr uint8_t GraphicsReadMapSelect = 0x04;
+constexpr uint8_t CrtcStartAddressHigh = 0x0C;
+constexpr uint8_t CrtcStartAddressLow = 0x0D;
+
 // Port 3DAh bit 3: waits while a retrace runs, then until the next one begins.
 void WaitRetrace();
 
