@@ -1,8 +1,13 @@
 // TITTEST.COM: the title card with the scripted key buffer and the frame dumps.
+// It first says whether the music kit finds a card (the show's own start-up
+// asks again and clears the screen).
+#include "hw/dos.h"
+#include "hw/music.h"
 #include "tests/dos/frame_script.h"
 #include "titlecard/entry.h"
 
 extern "C" int DosMain() {
     dostest::ReadFrameScript();
+    hw::DosPrint(hw::DetectCard() ? "FM card: answers\r\n$" : "FM card: none\r\n$");
     TitleCardMain();
 }
