@@ -13,10 +13,10 @@ set(DOS_COMPILE_FLAGS
   -fno-tree-loop-distribute-patterns
   # Display memory and ports are low addresses, not null pointers.
   --param=min-pagesize=0
-  -ffunction-sections -fdata-sections
+  -ffunction-sections -fdata-sections -flto
   -Wall -Wextra)
 set(DOS_LINK_FLAGS
-  -nostdlib -no-pie -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments
+  -flto-partition=one -nostdlib -no-pie -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments
   -Wl,-T,${CMAKE_SOURCE_DIR}/hw/dos/com.ld)
 
 set(DOS_RUNTIME_SOURCES

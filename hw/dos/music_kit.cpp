@@ -73,4 +73,4 @@ void StopSong() {
 
 }  // namespace hw
 
-extern "C" void DosTimerTick() { fm::PlayerTick(); }
+extern "C" [[gnu::used]] void DosTimerTick() { fm::PlayerTick(); }

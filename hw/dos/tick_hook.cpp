@@ -8,13 +8,14 @@
 
 #include "hw/dos/interrupt_vectors.h"
 
+// The stub's data, named from the assembly below and so kept by name.
 extern "C" {
-volatile uint8_t TickBusy = 0;
-uint8_t TickChain = 0;
-uint16_t PreviousTick[2] = {0, 0};  // offset, segment
-uint16_t InterruptedStackSegment;
-uint32_t InterruptedStackPointer;
-alignas(4) uint8_t TickStack[512];
+[[gnu::used]] volatile uint8_t TickBusy = 0;
+[[gnu::used]] uint8_t TickChain = 0;
+[[gnu::used]] uint16_t PreviousTick[2] = {0, 0};  // offset, segment
+[[gnu::used]] uint16_t InterruptedStackSegment;
+[[gnu::used]] uint32_t InterruptedStackPointer;
+[[gnu::used]] alignas(4) uint8_t TickStack[512];
 void TimerTickEntry();
 }
 

@@ -21,7 +21,8 @@ void PutHex(int at, uint16_t value) {
 
 }  // namespace
 
-extern "C" int DosMain() {
+// Called by the start stub (crt0.cpp), which the optimiser cannot see.
+extern "C" [[gnu::used]] int DosMain() {
     line[MaskAt] = (dos::InByte(hw::PicMaskPort) & hw::KeyboardIrqBit) ? '1' : '0';
     dos::FarPointer tick = dos::GetInterruptVector(TimerTickVector);
     PutHex(SegmentAt, tick.segment);

@@ -6,7 +6,8 @@
 #include "tests/dos/frame_script.h"
 #include "titlecard/entry.h"
 
-extern "C" int DosMain() {
+// Called by the start stub (crt0.cpp), which the optimiser cannot see.
+extern "C" [[gnu::used]] int DosMain() {
     dostest::ReadFrameScript();
     hw::DosPrint(hw::DetectCard() ? "FM card: answers\r\n$" : "FM card: none\r\n$");
     TitleCardMain();
