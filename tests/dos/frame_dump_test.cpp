@@ -39,6 +39,23 @@ void ExpectSameDumps(const std::vector<int>& frames, const TempFolder& dos, cons
     }
 }
 
+// Runs the test build on DOSBox and the host program with the same key and
+// dumps, and compares every dump.
+void ExpectSameFramesAsHost(const std::string& test_com, const std::string& host_program, const std::string& key_option,
+                            uint32_t key_frame, const std::vector<int>& frames) {
+    TempFolder dos;
+    CopyInto(dos.path(), test_com, "TEST.COM");
+    DosBoxSetup setup;
+    // No redirection: what the program prints goes to the screen, as on the host.
+    setup.commands = {"TEST.COM" + CommandTail(key_frame, frames)};
+    DosBoxResult run = RunDosBoxHeadless(dos.path(), setup);
+    ASSERT_TRUE(run.ended) << run.log;
+    TempFolder host;
+    RunResult host_run = RunProgram(host_program, HostArguments(key_option, key_frame, frames, host.path()));
+    ASSERT_EQ(host_run.exit_code, 0) << host_run.err;
+    ExpectSameDumps(frames, dos, host);
+}
+
 // ESC at 900, while the first page is held: it is erased at once, then the
 // fly-out and the closing; the run ends after frame 1648.
 TEST(DosBoxFrames, IntroMatchesHostFromOpeningToClosing) {
@@ -56,16 +73,7 @@ TEST(DosBoxFrames, IntroMatchesHostFromOpeningToClosing) {
         1500,  // closing: bars sliding out
         1648,  // the last frame, dumped as the program leaves graphics mode
     };
-    TempFolder dos;
-    CopyInto(dos.path(), SPHERE_TEST_COM, "SPHTEST.COM");
-    DosBoxSetup setup;
-    setup.commands = {"SPHTEST.COM" + CommandTail(esc_frame, frames)};
-    DosBoxResult run = RunDosBoxHeadless(dos.path(), setup);
-    ASSERT_TRUE(run.ended) << run.log;
-    TempFolder host;
-    RunResult host_run = RunProgram(SPHEREINTRO_BIN, HostArguments("--esc-at", esc_frame, frames, host.path()));
-    ASSERT_EQ(host_run.exit_code, 0) << host_run.err;
-    ExpectSameDumps(frames, dos, host);
+    ExpectSameFramesAsHost(SPHERE_TEST_COM, SPHEREINTRO_BIN, "--esc-at", esc_frame, frames);
 }
 
 // A key at frame 50 is seen at the end of the second cycle (frame 88): every
@@ -73,17 +81,7 @@ TEST(DosBoxFrames, IntroMatchesHostFromOpeningToClosing) {
 TEST(DosBoxFrames, TitleCardMatchesHostAcrossACycleAndItsExit) {
     const uint32_t key_frame = 50;
     const std::vector<int> frames{1, 5, 9, 13, 17, 21, 25, 29, 33, 37, 41, 44, 45, 88};
-    TempFolder dos;
-    CopyInto(dos.path(), TITLE_TEST_COM, "TITTEST.COM");
-    DosBoxSetup setup;
-    // No redirection: the exit line goes to the screen, as on the host.
-    setup.commands = {"TITTEST.COM" + CommandTail(key_frame, frames)};
-    DosBoxResult run = RunDosBoxHeadless(dos.path(), setup);
-    ASSERT_TRUE(run.ended) << run.log;
-    TempFolder host;
-    RunResult host_run = RunProgram(TITLECARD_BIN, HostArguments("--key-at", key_frame, frames, host.path()));
-    ASSERT_EQ(host_run.exit_code, 0) << host_run.err;
-    ExpectSameDumps(frames, dos, host);
+    ExpectSameFramesAsHost(TITLE_TEST_COM, TITLECARD_BIN, "--key-at", key_frame, frames);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/dos/frame_script.h"
 
+#include "tests/dos/dos_file.h"
+
 namespace dostest {
 
 FrameList DumpFrames;
@@ -42,7 +44,8 @@ void ReadFrameScript() {
     }
 }
 
-void DumpFileName(uint16_t frame, char (&name)[12]) {
+uint16_t CreateDumpFile(uint16_t frame) {
+    char name[12];
     char digits[5];
     int count = 0;
     do {
@@ -52,7 +55,8 @@ void DumpFileName(uint16_t frame, char (&name)[12]) {
     int at = 0;
     name[at++] = 'F';
     while (count > 0) name[at++] = digits[--count];
-    for (char c : ".DMP") name[at++] = c;
+    for (char c : ".DMP") name[at++] = c;  // with the terminating zero DOS needs
+    return CreateFile(name);
 }
 
 }  // namespace dostest

@@ -30,7 +30,7 @@ extern uint16_t LatchedStart;
 // Writes the state shown in display frame `frame` to the file F<frame>.DMP.
 void DumpFrame(uint16_t frame);
 
-// "F<frame>.DMP" with the frame in decimal.
-void DumpFileName(uint16_t frame, char (&name)[12]);
+// Creates the file F<frame>.DMP (the frame in decimal); 0 when DOS refuses.
+uint16_t CreateDumpFile(uint16_t frame);
 
 }  // namespace dostest

@@ -42,9 +42,7 @@ void WriteDac(uint16_t file) {
 namespace dostest {
 
 void DumpFrame(uint16_t frame) {
-    char name[12];
-    DumpFileName(frame, name);
-    uint16_t file = CreateFile(name);
+    uint16_t file = CreateDumpFile(frame);
     if (file == 0) return;
     uint8_t read_plane = ReadGraphicsRegister(hw::GraphicsReadMapSelect);
     for (uint8_t plane = 0; plane < Planes; ++plane) WritePlane(file, plane);

@@ -31,8 +31,15 @@ void ExpectEndedCleanly(const TempFolder& folder, const std::string& expected_ou
     EXPECT_EQ(ReadFile(folder / "AFTER.TXT"), before);
 }
 
-void RunWithKey(const TempFolder& folder, const DosBoxSetup& setup, std::chrono::seconds key_after,
-                const std::string& key) {
+// The program, unmodified, between two runs of CHECK.COM, in a window; `key` is
+// typed `key_after` its start.
+void RunWithKey(const TempFolder& folder, const std::string& com, const std::string& dos_name,
+                std::chrono::seconds key_after, const std::string& key) {
+    CopyInto(folder.path(), com, dos_name);
+    CopyInto(folder.path(), CHECK_COM, "CHECK.COM");
+    DosBoxSetup setup;
+    setup.cycles = "fixed 20000";
+    setup.commands = CheckedRun(dos_name);
     VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << "no X server";
     DosBoxResult run = RunDosBoxInWindow(folder.path(), setup, display.name(), [&](const std::string& window) {
@@ -48,12 +55,7 @@ void RunWithKey(const TempFolder& folder, const DosBoxSetup& setup, std::chrono:
 // the bars slide out, and the intro ends by itself with its sign-off line.
 TEST(DosBoxPrograms, SphereEndsAfterEscWithTheSignOffLine) {
     TempFolder folder;
-    CopyInto(folder.path(), SPHERE_COM, "SPHERE.COM");
-    CopyInto(folder.path(), CHECK_COM, "CHECK.COM");
-    DosBoxSetup setup;
-    setup.cycles = "fixed 20000";
-    setup.commands = CheckedRun("SPHERE.COM");
-    RunWithKey(folder, setup, std::chrono::seconds(5), "Escape");
+    RunWithKey(folder, SPHERE_COM, "SPHERE.COM", std::chrono::seconds(5), "Escape");
     RunResult host = RunProgram(SPHEREINTRO_BIN, {"--headless", "--esc-at", "300"});
     ASSERT_EQ(host.exit_code, 0);
     ExpectEndedCleanly(folder, host.out);  // the line as DOS prints it, CR LF
@@ -61,12 +63,7 @@ TEST(DosBoxPrograms, SphereEndsAfterEscWithTheSignOffLine) {
 
 TEST(DosBoxPrograms, TitleCardEndsOnAKeyWithBurp) {
     TempFolder folder;
-    CopyInto(folder.path(), TITLE_COM, "TITLE.COM");
-    CopyInto(folder.path(), CHECK_COM, "CHECK.COM");
-    DosBoxSetup setup;
-    setup.cycles = "fixed 20000";
-    setup.commands = CheckedRun("TITLE.COM");
-    RunWithKey(folder, setup, std::chrono::seconds(3), "space");
+    RunWithKey(folder, TITLE_COM, "TITLE.COM", std::chrono::seconds(3), "space");
     ExpectEndedCleanly(folder, "- burp -\r\n");
 }
 

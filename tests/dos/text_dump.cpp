@@ -27,9 +27,7 @@ uint16_t BiosCursorShape() {
 namespace dostest {
 
 void DumpFrame(uint16_t frame) {
-    char name[12];
-    DumpFileName(frame, name);
-    uint16_t file = CreateFile(name);
+    uint16_t file = CreateDumpFile(frame);
     if (file == 0) return;
     for (uint16_t i = 0; i < ScreenBytes; ++i) screen[i] = dos::ReadText(i);
     uint16_t shape = BiosCursorShape();
