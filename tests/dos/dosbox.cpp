@@ -113,6 +113,10 @@ bool WaitForFile(const std::string& path, std::chrono::seconds limit) {
     return FileExists(path);
 }
 
+std::vector<std::string> StartedThen(const std::string& command) {
+    return {std::string("echo started >> ") + StartedMark, command};
+}
+
 void CopyInto(const std::string& folder, const std::string& source, const std::string& dos_name) {
     std::filesystem::copy_file(source, folder + "/" + dos_name, std::filesystem::copy_options::overwrite_existing);
 }

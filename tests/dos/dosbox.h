@@ -36,5 +36,10 @@ void TypeKeys(const std::string& display, const std::string& window, const std::
 // Waits until `path` exists or `limit` has passed; whether it exists.
 bool WaitForFile(const std::string& path, std::chrono::seconds limit);
 
+// The commands with a line before them that leaves the file StartedMark: the
+// program is about to start (keys typed before would wait in the shell's buffer).
+constexpr char StartedMark[] = "STARTED.TXT";
+std::vector<std::string> StartedThen(const std::string& command);
+
 // Copies a file of the build into the folder under the given DOS name.
 void CopyInto(const std::string& folder, const std::string& source, const std::string& dos_name);

@@ -45,9 +45,10 @@ TEST(DosBoxMusic, TitleCardCaptureHoldsTheHostsRegisterWrites) {
     DosBoxSetup setup;
     setup.cycles = "fixed 20000";
     setup.sound = true;
-    setup.commands = {"TITLE.COM >> OUT.TXT"};
+    setup.commands = StartedThen("TITLE.COM >> OUT.TXT");
     DosBoxResult run = RunDosBoxInWindow(folder.path(), setup, display.name(), [&](const std::string& window) {
         ASSERT_FALSE(window.empty()) << "no DOSBox window";
+        ASSERT_TRUE(WaitForFile(folder / StartedMark, std::chrono::seconds(30)));
         std::this_thread::sleep_for(seconds(2));
         TypeKeys(display.name(), window, "ctrl+alt+F7");
         std::this_thread::sleep_for(seconds(6));

@@ -44,6 +44,9 @@ void RunWithKey(const TempFolder& folder, const std::string& com, const std::str
     ASSERT_FALSE(display.name().empty()) << "no X server";
     DosBoxResult run = RunDosBoxInWindow(folder.path(), setup, display.name(), [&](const std::string& window) {
         ASSERT_FALSE(window.empty()) << "no DOSBox window";
+        // CHECK.COM's record says the program is about to start: keys typed
+        // before it would wait in the shell's buffer.
+        ASSERT_TRUE(WaitForFile(folder / "BEFORE.TXT", std::chrono::seconds(30)));
         std::this_thread::sleep_for(key_after);
         TypeKeys(display.name(), window, key);
         WaitForFile(folder / "AFTER.TXT", std::chrono::seconds(60));

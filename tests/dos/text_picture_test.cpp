@@ -109,10 +109,11 @@ TEST(DosBoxTextPicture, TitleCardWindowEqualsTheHostsShot) {
     CopyInto(folder.path(), TITLE_COM, "TITLE.COM");
     DosBoxSetup setup;
     setup.cycles = "fixed 20000";
-    setup.commands = {"TITLE.COM >> OUT.TXT"};
+    setup.commands = StartedThen("TITLE.COM >> OUT.TXT");
     std::vector<std::string> grabs;
     DosBoxResult run = RunDosBoxInWindow(folder.path(), setup, display.name(), [&](const std::string& window) {
         ASSERT_FALSE(window.empty()) << "no DOSBox window";
+        ASSERT_TRUE(WaitForFile(folder / StartedMark, std::chrono::seconds(30)));
         std::this_thread::sleep_for(std::chrono::seconds(3));
         // A grab can fall on a step's change; a few a little apart.
         for (int i = 0; i < 3; ++i) {
