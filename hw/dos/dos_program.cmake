@@ -13,8 +13,13 @@ set(DOS_COMPILE_FLAGS
   -fno-tree-loop-distribute-patterns
   # Display memory and ports are low addresses, not null pointers.
   --param=min-pagesize=0
-  -ffunction-sections -fdata-sections -flto
+  -ffunction-sections -fdata-sections
+  # Link-time optimisation: each hardware operation is an instruction or two and
+  # is inlined into the logic that calls it (full rate at 2850 DOSBox cycles
+  # instead of 6000, and 1 KB smaller).
+  -flto
   -Wall -Wextra)
+# One partition: the start stub and the tick stub name C++ symbols from assembly.
 set(DOS_LINK_FLAGS
   -flto-partition=one -nostdlib -no-pie -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments
   -Wl,-T,${CMAKE_SOURCE_DIR}/hw/dos/com.ld)
