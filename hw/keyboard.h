@@ -4,9 +4,10 @@
 
 namespace hw {
 
-constexpr uint16_t KeyboardDataPort = 0x60;  // the keyboard controller's output buffer
-constexpr uint16_t PicMaskPort = 0x21;       // the master interrupt controller's mask register
-constexpr uint8_t KeyboardIrqBit = 0x02;     // IRQ1
+// The keyboard controller's data port and the interrupt controller's mask register.
+inline constexpr uint16_t KeyboardDataPort = 0x60;
+inline constexpr uint16_t PicMaskPort = 0x21;
+inline constexpr uint8_t KeyboardIrqBit = 0x02;  // IRQ1
 
 // Port 60h: the next byte the keyboard sent (scan code set 1) if one arrived
 // since the last read, else the byte read last. Never waits.

@@ -6,8 +6,8 @@ namespace hw {
 
 // An AdLib-compatible card: the OPL2's address (and status) port, its data port
 // right after it.
-constexpr uint16_t AdLibAddressPort = 0x388;
-constexpr uint16_t AdLibDataPort = 0x389;
+inline constexpr uint16_t AdLibAddressPort = 0x388;
+inline constexpr uint16_t AdLibDataPort = 0x389;
 
 // AH=04h: true (carry clear) when an OPL2 card answers, false (carry set) when none does.
 bool DetectCard();

@@ -7,20 +7,27 @@
 
 namespace hw {
 
-// The VGA's ports and the registers behind them that the programs reach.
-constexpr uint16_t SequencerIndexPort = 0x3C4;  // index; data at 3C5h
-constexpr uint16_t GraphicsIndexPort = 0x3CE;   // index; data at 3CFh
-constexpr uint16_t CrtcIndexPort = 0x3D4;       // index; data at 3D5h
-constexpr uint16_t CrtcDataPort = 0x3D5;
-constexpr uint16_t DacReadIndexPort = 0x3C7;
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
-constexpr uint16_t InputStatusPort = 0x3DA;  // input status register 1 (colour)
-constexpr uint8_t VerticalRetraceBit = 0x08;
-constexpr uint8_t SequencerMapMask = 0x02;
-constexpr uint8_t GraphicsReadMapSelect = 0x04;
-constexpr uint8_t CrtcStartAddressHigh = 0x0C;
-constexpr uint8_t CrtcStartAddressLow = 0x0D;
+// I/O ports of the VGA (colour addressing, as the BIOS sets it up).
+inline constexpr uint16_t SequencerIndexPort = 0x3C4;
+inline constexpr uint16_t DacReadIndexPort = 0x3C7;
+inline constexpr uint16_t DacWriteIndexPort = 0x3C8;
+inline constexpr uint16_t DacDataPort = 0x3C9;
+inline constexpr uint16_t GraphicsIndexPort = 0x3CE;
+inline constexpr uint16_t GraphicsDataPort = 0x3CF;
+inline constexpr uint16_t CrtcIndexPort = 0x3D4;
+inline constexpr uint16_t CrtcDataPort = 0x3D5;
+inline constexpr uint16_t InputStatus1Port = 0x3DA;  // bit 3 vertical retrace
+inline constexpr uint8_t VerticalRetraceBit = 0x08;  // in input status register 1
+
+// Sequencer registers (3C4h index, 3C5h data).
+inline constexpr uint8_t SeqMapMask = 0x02;  // ----3210  planes a memory write reaches
+
+// Graphics controller registers (3CEh index, 3CFh data).
+inline constexpr uint8_t GcReadMapSelect = 0x04;  // ------PP  plane a memory read returns
+
+// CRTC registers (3D4h index, 3D5h data); a 16-bit write to 3D4h is index low, value high.
+inline constexpr uint8_t CrtcStartAddressHigh = 0x0C;
+inline constexpr uint8_t CrtcStartAddressLow = 0x0D;
 
 // Port 3DAh bit 3: waits while a retrace runs, then until the next one begins.
 void WaitRetrace();

@@ -7,8 +7,8 @@ namespace dos {
 
 // Waits out a retrace already running, then waits for the next one to begin.
 inline void WaitRetraceStart() {
-    while (InByte(hw::InputStatusPort) & hw::VerticalRetraceBit) {}
-    while (!(InByte(hw::InputStatusPort) & hw::VerticalRetraceBit)) {}
+    while (InByte(hw::InputStatus1Port) & hw::VerticalRetraceBit) {}
+    while (!(InByte(hw::InputStatus1Port) & hw::VerticalRetraceBit)) {}
 }
 
 }  // namespace dos

@@ -19,12 +19,6 @@ extern "C" {
 void TimerTickEntry();
 }
 
-namespace {
-
-constexpr uint8_t TimerTickVector = 0x1C;
-
-}  // namespace
-
 asm(R"(
     .text
     .code16

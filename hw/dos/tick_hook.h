@@ -5,6 +5,8 @@
 
 namespace dos {
 
+inline constexpr uint8_t TimerTickVector = 0x1C;
+
 // Points INT 1Ch at the entry stub; with `chain`, every tick goes on to the
 // handler that was there before.
 void InstallTickHook(bool chain);

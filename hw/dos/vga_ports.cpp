@@ -11,9 +11,9 @@ void SetDisplayStart(uint16_t offset) {
     dos::OutIndexed(CrtcIndexPort, CrtcStartAddressLow, static_cast<uint8_t>(offset));
 }
 
-void SetWritePlanes(uint8_t mask) { dos::OutIndexed(SequencerIndexPort, SequencerMapMask, mask); }
+void SetWritePlanes(uint8_t mask) { dos::OutIndexed(SequencerIndexPort, SeqMapMask, mask); }
 
-void SetReadPlane(uint8_t plane) { dos::OutIndexed(GraphicsIndexPort, GraphicsReadMapSelect, plane); }
+void SetReadPlane(uint8_t plane) { dos::OutIndexed(GraphicsIndexPort, GcReadMapSelect, plane); }
 
 uint8_t ReadCrtc(uint8_t index) {
     dos::OutByte(CrtcIndexPort, index);

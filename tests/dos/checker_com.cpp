@@ -4,12 +4,12 @@
 #include "hw/dos.h"
 #include "hw/dos/interrupt_vectors.h"
 #include "hw/dos/port_io.h"
+#include "hw/dos/tick_hook.h"
 #include "hw/keyboard.h"
 
 namespace {
 
 char line[] = "IRQ1 MASKED ? INT 1C ????:????\r\n$";
-constexpr uint8_t TimerTickVector = 0x1C;
 constexpr int MaskAt = 12;
 constexpr int SegmentAt = 21;
 constexpr int OffsetAt = 26;
@@ -24,7 +24,7 @@ void PutHex(int at, uint16_t value) {
 // Called by the start stub (crt0.cpp), which the optimiser cannot see.
 extern "C" [[gnu::used]] int DosMain() {
     line[MaskAt] = (dos::InByte(hw::PicMaskPort) & hw::KeyboardIrqBit) ? '1' : '0';
-    dos::FarPointer tick = dos::GetInterruptVector(TimerTickVector);
+    dos::FarPointer tick = dos::GetInterruptVector(dos::TimerTickVector);
     PutHex(SegmentAt, tick.segment);
     PutHex(OffsetAt, tick.offset);
     hw::DosPrint(line);

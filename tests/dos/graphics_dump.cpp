@@ -19,7 +19,7 @@ uint8_t chunk[ChunkBytes];
 
 uint8_t ReadGraphicsRegister(uint8_t index) {
     dos::OutByte(hw::GraphicsIndexPort, index);
-    return dos::InByte(hw::GraphicsIndexPort + 1);
+    return dos::InByte(hw::GraphicsDataPort);
 }
 
 void WritePlane(uint16_t file, uint8_t plane) {
@@ -44,7 +44,7 @@ namespace dostest {
 void DumpFrame(uint16_t frame) {
     uint16_t file = CreateDumpFile(frame);
     if (file == 0) return;
-    uint8_t read_plane = ReadGraphicsRegister(hw::GraphicsReadMapSelect);
+    uint8_t read_plane = ReadGraphicsRegister(hw::GcReadMapSelect);
     for (uint8_t plane = 0; plane < Planes; ++plane) WritePlane(file, plane);
     hw::SetReadPlane(read_plane);
     WriteDac(file);
