@@ -12,6 +12,7 @@
 #include "hw/host/present/sdl_window.h"
 #include "hw/host/run_control.h"
 #include "hw/host/vga/graphics_picture.h"
+#include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
 #include "hw/host/virtual_clock.h"
 #include "sphereintro/entry.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     ParseIntroOptions(app, options, argc, argv);
 
     host::Vga& vga = host::TheVga();
+    host::PrintDosTextOnTextScreen();
     host::Run().SetFrameLimit(options.common.frames);
     host::StopRunOnInterrupt();
     ScheduleKeys(options);

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     }
     host::FmOptions fm = FmOptionsOrExit(app, options);
 
+    host::PrintDosTextOnTextScreen();
     host::RunControl& run = host::Run();
     run.SetFrameLimit(options.common.frames);
     host::StopRunOnInterrupt();

@@ -5,9 +5,12 @@
 
 namespace host {
 
-void RunControl::BeginRetrace() {
+void RunControl::EndFrame() {
     ShowFrame();
     if (frame_limit_ != 0 && frame_ >= frame_limit_) Stop(0);
+}
+
+void RunControl::BeginFrame() {
     ++frame_;
     for (auto& hook : retrace_hooks_) hook();
     auto [first, last] = events_.equal_range(frame_);
@@ -42,7 +45,7 @@ void RunControl::Stop(int return_code) {
     std::exit(failed_ && return_code == 0 ? 1 : return_code);
 }
 
-void RunControl::At(uint32_t frame, std::function<void()> event) { events_.emplace(frame, std::move(event)); }
+void RunControl::At(uint64_t frame, std::function<void()> event) { events_.emplace(frame, std::move(event)); }
 
 void RunControl::OnEveryRetrace(std::function<void()> hook) { retrace_hooks_.push_back(std::move(hook)); }
 

@@ -16,6 +16,7 @@
 #include "hw/host/fm/timer_schedule.h"
 #include "hw/host/run_control.h"
 #include "hw/music.h"
+#include "hw/vga.h"
 #include "tests/fm_host/test_module.h"
 
 namespace host {
@@ -65,7 +66,7 @@ void InstallOnce() {
 
 // Display frames pass, as the program's retrace waits make them.
 void Retraces(uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) host::Run().BeginRetrace();
+    for (uint32_t i = 0; i < count; ++i) hw::WaitRetrace();
 }
 
 std::vector<Write> WritesAt(uint32_t tick) {

@@ -224,7 +224,7 @@ TEST(VgaOps, DisplayOperationsGoThroughTheModelsPorts) {
 TEST(VgaOps, LeavingGraphicsShowsThePendingFrameFirst) {
     struct Recorder : RunObserver {
         std::vector<std::pair<uint32_t, bool>> frames;  // frame, still in graphics
-        void OnFrame(uint32_t frame) override { frames.emplace_back(frame, TheVga().graphics()); }
+        void OnFrame(uint64_t frame) override { frames.emplace_back(frame, TheVga().graphics()); }
     };
     static Recorder recorder;
     hw::SetVideoMode(0x0E);

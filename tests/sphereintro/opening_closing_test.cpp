@@ -42,7 +42,7 @@ public:
         failures_.clear();
     }
     void Stop() { model_ = nullptr; }
-    void OnFrame(uint32_t) override {
+    void OnFrame(uint64_t) override {
         if (!model_) return;
         ++frames_;
         Expected expected = model_(frames_);

@@ -44,6 +44,7 @@ public:
 void RunShow(bool card) {
     card_answers = card;
     static PrintCalls print_calls;
+    host::PrintDosTextOnTextScreen();
     host::Run().AddObserver(&print_calls);
     host::Run().At(30, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
     TitleCardMain();

@@ -30,7 +30,7 @@ public:
     bool log_open = false;
     bool wav_open = false;
 
-    void OnRetrace(uint32_t frame) override {
+    void OnRetrace(uint64_t frame) override {
         if (installed_.audio.is_open()) return;
         installed_.card->RenderUntil(SamplesBeforeFrame(frame, period_, FmCard::SampleRateHz));
     }

@@ -32,15 +32,15 @@ void GraphicsCapture::Fail(const std::string& problem) {
     Run().ReportFailure();
 }
 
-void GraphicsCapture::OnFrame(uint32_t frame) {
+void GraphicsCapture::OnFrame(uint64_t frame) {
     last_frame_ = frame;
     std::string error;
     if (trace_.is_open()) {
         Rgb6 background = vga_.dac(0);
         char line[64];
-        int length =
-            std::snprintf(line, sizeof line, "%u %u %u %u %u\n", unsigned(frame), unsigned(vga_.latched_start()),
-                          unsigned(background.red), unsigned(background.green), unsigned(background.blue));
+        int length = std::snprintf(line, sizeof line, "%llu %u %u %u %u\n", (unsigned long long)frame,
+                                   unsigned(vga_.latched_start()), unsigned(background.red), unsigned(background.green),
+                                   unsigned(background.blue));
         if (!trace_.Write(std::string_view(line, size_t(length)), &error)) {
             trace_.Abandon();
             Fail(error);

@@ -27,14 +27,14 @@ public:
     // `program` prefixes the messages on stderr.
     GraphicsCapture(const Vga& vga, std::string program);
 
-    void AddDump(uint32_t frame, const std::string& path) { dumps_.emplace(frame, path); }
-    void AddShot(uint32_t frame, const std::string& path) { shots_.emplace(frame, path); }
+    void AddDump(uint64_t frame, const std::string& path) { dumps_.emplace(frame, path); }
+    void AddShot(uint64_t frame, const std::string& path) { shots_.emplace(frame, path); }
     // Starts the trace file; false, with `error` set, if it cannot be created.
     bool StartTrace(const std::string& path, std::string* error);
 
     bool active() const { return !dumps_.empty() || !shots_.empty() || trace_.is_open(); }
 
-    void OnFrame(uint32_t frame) override;
+    void OnFrame(uint64_t frame) override;
     void OnEnd(bool by_itself) override;
 
 private:
@@ -42,10 +42,10 @@ private:
 
     const Vga& vga_;
     std::string program_;
-    std::multimap<uint32_t, std::string> dumps_;
-    std::multimap<uint32_t, std::string> shots_;
+    std::multimap<uint64_t, std::string> dumps_;
+    std::multimap<uint64_t, std::string> shots_;
     AtomicFile trace_;
-    uint32_t last_frame_ = 0;
+    uint64_t last_frame_ = 0;
 };
 
 // The dump of the frame `vga` shows now, in the layout above.

@@ -17,7 +17,7 @@ std::vector<uint8_t> TextCapture::DumpBytes() {
     return bytes;
 }
 
-void TextCapture::OnFrame(uint32_t frame) {
+void TextCapture::OnFrame(uint64_t frame) {
     std::string error;
     for (auto [it, last] = dumps_.equal_range(frame); it != last; it = dumps_.erase(it))
         if (!WriteFileAtomically(it->second, DumpBytes(), &error)) Fail(error);

@@ -19,11 +19,11 @@ public:
     // `program` names the program in messages.
     explicit TextCapture(std::string program) : program_(std::move(program)) {}
 
-    void AddDump(uint32_t frame, std::string path) { dumps_.emplace(frame, std::move(path)); }
-    void AddShot(uint32_t frame, std::string path) { shots_.emplace(frame, std::move(path)); }
+    void AddDump(uint64_t frame, std::string path) { dumps_.emplace(frame, std::move(path)); }
+    void AddShot(uint64_t frame, std::string path) { shots_.emplace(frame, std::move(path)); }
     bool empty() const { return dumps_.empty() && shots_.empty(); }
 
-    void OnFrame(uint32_t frame) override;
+    void OnFrame(uint64_t frame) override;
     void OnEnd(bool by_itself) override;
 
     // The 4002 bytes of a dump of the screen as it stands.
@@ -33,8 +33,8 @@ private:
     void Fail(const std::string& problem);
 
     std::string program_;
-    std::multimap<uint32_t, std::string> dumps_;
-    std::multimap<uint32_t, std::string> shots_;
+    std::multimap<uint64_t, std::string> dumps_;
+    std::multimap<uint64_t, std::string> shots_;
 };
 
 }  // namespace host

@@ -1,7 +1,5 @@
 #include "hw/host/vga/vga.h"
 
-#include "hw/host/run_control.h"
-
 namespace host {
 
 using namespace hw;  // the VGA's ports, register indexes and fields
@@ -230,11 +228,6 @@ uint8_t Vga::DacEntryOf(uint8_t colour_index) const {
 
 Vga& TheVga() {
     static Vga vga;
-    static const bool latched_at_retrace = [] {
-        Run().OnEveryRetrace([] { vga.LatchAtRetrace(); });
-        return true;
-    }();
-    (void)latched_at_retrace;
     return vga;
 }
 

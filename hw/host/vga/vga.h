@@ -116,7 +116,7 @@ private:
     uint16_t latched_start_ = 0;
 };
 
-// The VGA of this process; its start address is latched at every retrace of Run().
+// The VGA of this process; the retrace wait latches its start address.
 Vga& TheVga();
 
 }  // namespace host
