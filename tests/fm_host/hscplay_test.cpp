@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hw/fm/module_layout.h"
 #include "hw/host/fm/timer_schedule.h"
 #include "tests/fm_host/test_module.h"
 #include "tests/support/run_program.h"
@@ -57,7 +58,8 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
     Write("huge.hsc", std::vector<uint8_t>(65537));
     Write("empty.hsc", {});
     std::vector<uint8_t> nowhere = MakeTestModule();
-    for (int p = 0; p < 51; ++p) nowhere[1536 + p] = 0x80 + static_cast<uint8_t>(p);  // every entry a jump
+    for (int p = 0; p < fm::PositionCount; ++p)
+        nowhere[fm::OrderListOffset + p] = 0x80 + static_cast<uint8_t>(p);  // every entry a jump
     Write("nowhere.hsc", nowhere);
     fs::create_directory(inputs / "folder.hsc");
     const std::string wav = Out("out.wav"), log = Out("out.log");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hw/fm/module_layout.h"
 #include "hw/host/fm/module_file.h"
 #include "tests/fm_host/test_module.h"
 
@@ -41,10 +42,11 @@ TEST(ModuleFile, APlayableModuleIsReadWhole) {
 TEST(ModuleFile, WhatThePlayerCannotPlayIsRefusedWithItsReason) {
     TempDir dir;
     std::vector<uint8_t> all_jumps = MakeTestModule();
-    for (int p = 0; p < 51; ++p) all_jumps[1536 + p] = 0x80 + static_cast<uint8_t>(p % 49);
+    for (int p = 0; p < fm::PositionCount; ++p)
+        all_jumps[fm::OrderListOffset + p] = 0x80 + static_cast<uint8_t>(p % 49);
     std::vector<uint8_t> looping = MakeTestModule();
-    looping[1536] = 0x81;  // 0 -> 1 -> 0 -> ...
-    looping[1537] = 0x80;
+    looping[fm::OrderListOffset] = 0x81;  // 0 -> 1 -> 0 -> ...
+    looping[fm::OrderListOffset + 1] = 0x80;
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;

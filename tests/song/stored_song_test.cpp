@@ -8,18 +8,19 @@
 #include <set>
 #include <vector>
 
+#include "hw/fm/module_layout.h"
 #include "titlecard/song_module.h"
 
 namespace {
 
-constexpr int BankBytes = 1536;
-constexpr int OrderOffset = 1536;
-constexpr int OrderSlots = 51;
-constexpr int PatternsOffset = 1587;
-constexpr int PatternBytes = 1152;
+constexpr int BankBytes = fm::OrderListOffset;
+constexpr int OrderOffset = fm::OrderListOffset;
+constexpr int OrderSlots = fm::PositionCount;
+constexpr int PatternsOffset = fm::PatternsOffset;
+constexpr int PatternBytes = fm::PatternBytes;
 constexpr int Patterns = 3;
-constexpr int Rows = 64;
-constexpr int Channels = 9;
+constexpr int Rows = fm::RowsPerPattern;
+constexpr int Channels = fm::ChannelCount;
 constexpr int Instruments = 12;
 
 struct Cell {

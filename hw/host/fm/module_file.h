@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "hw/fm/module_layout.h"
+
 namespace host {
 
-inline constexpr size_t ModuleMinBytes = 1536 + 51;  // 128 instruments of 12 bytes, 51 positions
+inline constexpr size_t ModuleMinBytes = fm::PatternsOffset;  // the instrument bank and the order list
 inline constexpr size_t ModuleMaxBytes = 65536;
 
 // Reads the module at `path` into `module`; "" on success, else a one-line reason.
