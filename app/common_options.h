@@ -50,9 +50,6 @@ void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& opt
 // Prints "name: problem" on stderr and exits with UsageExitCode.
 [[noreturn]] void UsageError(const CLI::App& app, const std::string& problem);
 
-// Whether `path` names a file this process could create or replace; `problem` says why not.
-bool CheckOutputPath(const std::string& path, std::string* problem);
-
 // A frame number as options take it: a whole number from 1 to 2^32 - 1.
 bool ParseFrameNumber(const std::string& text, uint32_t* frame);
 

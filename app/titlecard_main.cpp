@@ -10,6 +10,7 @@
 #include "app/interrupt_stop.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
+#include "hw/host/fm/opl_emulator.h"
 #include "hw/host/keyboard/bios_keyboard.h"
 #include "hw/host/present/sdl_window.h"
 #include "hw/host/present/text_capture.h"
@@ -40,7 +41,7 @@ void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options
     host::AddOutputPathOption(app, "--opl-log", options.opl_log_path,
                               "write every OPL register write as a line TICK REG VAL");
     app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
-    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::FmEmulatorList())->type_name("NAME");
+    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::OplEmulatorList())->type_name("NAME");
     host::ParseOptionsOrExit(app, argc, argv, options.common);
 }
 
@@ -119,6 +120,6 @@ int main(int argc, char** argv) {
         run.AddObserver(window.get());
     }
 
-    host::InstallFmCard(fm);
+    if (std::string error; !host::InstallFmCard(fm, &error)) host::UsageError(app, error);
     TitleCardMain();
 }

@@ -13,6 +13,7 @@
 #include "app/hscplay/play_live.h"
 #include "app/hscplay/playback.h"
 #include "app/hscplay/render_to_file.h"
+#include "hw/host/files/output_path.h"
 #include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
         ->type_name("PATH");
     app.add_option(
            "--opl", options.emulator,
-           "the OPL2 emulator: " + host::FmEmulatorList() + " (default " + host::OplEmulatorNames().front() + ")")
+           "the OPL2 emulator: " + host::OplEmulatorList() + " (default " + host::OplEmulatorNames().front() + ")")
         ->type_name("NAME")
         ->check(CLI::IsMember(host::OplEmulatorNames()));
     try {

@@ -54,7 +54,8 @@ void InstallOnce() {
         options.wav_path = WavPath().string();
         options.song = MakeTestModule();
         EXPECT_EQ(CheckFmOptions(options), "");
-        InstallFmCard(options);
+        std::string error;
+        EXPECT_TRUE(InstallFmCard(options, &error)) << error;
         TheInstalledCard().card->SetWriteRecorder([](uint32_t tick, uint16_t reg, uint8_t value) {
             Writes().push_back({tick, reg, value});
         });
@@ -86,7 +87,7 @@ TEST(MusicKit, TheOptionsAreChecked) {
     EXPECT_NE(CheckFmOptions(options).find("/nonexistent-folder/out.wav"), std::string::npos);
     options.wav_path = options.opl_log_path = (fs::temp_directory_path() / "same").string();
     EXPECT_NE(CheckFmOptions(options), "");
-    EXPECT_EQ(FmEmulatorNames(), (std::vector<std::string>{"nuked", "satoh", "woody", "ken"}));
+    EXPECT_EQ(OplEmulatorNames(), (std::vector<std::string>{"nuked", "satoh", "woody", "ken"}));
 }
 
 TEST(MusicKit, StopSongWithNothingPlayingDoesNothing) {
