@@ -1,6 +1,7 @@
 // The sphere intro on the modelled PC: the command line, the keyboard events it
 // schedules, the captures and the window, then the intro itself.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
 
     host::Vga& vga = host::TheVga();
     host::PrintDosTextOnTextScreen();
+    host::Run().SetProcessEnd(std::exit);
     host::Run().SetFrameLimit(options.common.frames);
     host::StopRunOnInterrupt();
     ScheduleKeys(options);

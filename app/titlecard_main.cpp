@@ -1,6 +1,7 @@
 // titlecard on the modelled PC: the colour text screen, the BIOS key buffer and an
 // FM card, shown in a window with sound, or headless for tests and captures.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     host::FmOptions fm = FmOptionsOrExit(app, options);
 
     host::PrintDosTextOnTextScreen();
+    host::Run().SetProcessEnd(std::exit);
     host::RunControl& run = host::Run();
     run.SetFrameLimit(options.common.frames);
     host::StopRunOnInterrupt();

@@ -36,13 +36,22 @@ void RunControl::EndObservers(bool by_itself) {
 void RunControl::Exit(int return_code) {
     ShowFrame();
     EndObservers(true);
-    std::exit(failed_ && return_code == 0 ? 1 : return_code);
+    EndProcess(return_code);
 }
 
 void RunControl::Stop(int return_code) {
     ShowFrame();
     EndObservers(false);
-    std::exit(failed_ && return_code == 0 ? 1 : return_code);
+    EndProcess(return_code);
+}
+
+void RunControl::EndProcess(int return_code) {
+    if (process_end_ == nullptr) {
+        std::fputs("the run ended, but no main has said how the process ends\n", stderr);
+        std::abort();
+    }
+    process_end_(failed_ && return_code == 0 ? 1 : return_code);
+    std::abort();  // a process end that returns
 }
 
 void RunControl::At(uint64_t frame, std::function<void()> event) { events_.emplace(frame, std::move(event)); }

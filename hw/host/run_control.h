@@ -46,6 +46,11 @@ public:
     // Ends the run at once without the program's exit text (frame limit, window closed).
     [[noreturn]] void Stop(int return_code);
 
+    // How the process ends once the run is over, given its exit code: the main's
+    // choice (std::exit), set before the program starts.
+    using ProcessEnd = void (*)(int exit_code);
+    void SetProcessEnd(ProcessEnd end) { process_end_ = end; }
+
     // Display frames are counted in 64 bits: at 70 a second the count never wraps.
     uint64_t frame() const { return frame_; }
 
@@ -67,11 +72,13 @@ public:
 private:
     void ShowFrame();
     void EndObservers(bool by_itself);
+    [[noreturn]] void EndProcess(int return_code);
 
     uint64_t frame_ = 0;
     uint64_t shown_ = 0;
     uint64_t frame_limit_ = 0;
     bool failed_ = false;
+    ProcessEnd process_end_ = nullptr;
     std::multimap<uint64_t, std::function<void()>> events_;
     std::vector<std::function<void()>> retrace_hooks_;
     std::vector<RunObserver*> observers_;

@@ -140,6 +140,7 @@ TEST(MusicKit, HeadlessTheCardFollowsTheFramesAndTheWavCoversTheRun) {
     uint32_t last_frame = host::Run().frame() + 140;
     EXPECT_EXIT(
         {
+            host::Run().SetProcessEnd(std::exit);
             while (host::Run().frame() < last_frame) {
                 Retraces(1);
                 if (card.sample_position() != SamplesBeforeFrame(host::Run().frame(), TextFrame, rate)) std::_Exit(3);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,7 @@ TEST(Opening, MasksTheKeyboardInterruptOnly) {
 TEST(Closing, FrameByFrameThenExitCodeZero) {
     EXPECT_EXIT(
         {
+            host::Run().SetProcessEnd(std::exit);
             ScreenSetup();
             host::Run().ShowPendingFrame();
             Checker().Start(Closing);

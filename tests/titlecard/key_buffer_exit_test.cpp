@@ -26,6 +26,7 @@ void RunShowWithTwoKeys() {
     fm.card_present = false;
     std::string error;
     if (!host::InstallFmCard(fm, &error)) std::abort();
+    host::Run().SetProcessEnd(std::exit);
     static KeysLeft keys_left;
     host::Run().AddObserver(&keys_left);
     host::Run().At(10, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
