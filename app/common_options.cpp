@@ -67,11 +67,6 @@ bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* probl
     return true;
 }
 
-void UsageError(const CLI::App& app, const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), problem.c_str());
-    std::exit(UsageExitCode);
-}
-
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     RawFrameFiles& raw = Raw(app);
     app.add_flag("--headless", options.headless,
@@ -95,20 +90,7 @@ CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::st
 }
 
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options) {
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        std::exit(0);
-    } catch (const CLI::CallForAllHelp&) {
-        std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
-        std::exit(0);
-    } catch (const CLI::ParseError& e) {
-        std::string what = e.what();
-        for (char& c : what)
-            if (c == '\n') c = ' ';
-        UsageError(app, what);
-    }
+    ParseOrExit(app, argc, argv);
 
     RawFrameFiles& raw = Raw(app);
     std::string problem;

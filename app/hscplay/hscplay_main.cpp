@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common_options.h"
+#include "app/cli/parse_or_exit.h"
 #include "app/hscplay/interrupt_flag.h"
 #include "app/hscplay/play_live.h"
 #include "app/hscplay/playback.h"
@@ -59,17 +59,7 @@ int main(int argc, char** argv) {
            "the OPL2 emulator: " + host::OplEmulatorList() + " (default " + host::OplEmulatorNames().front() + ")")
         ->type_name("NAME")
         ->check(CLI::IsMember(host::OplEmulatorNames()));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        return 0;
-    } catch (const CLI::ParseError& error) {
-        std::string what = error.what();
-        for (char& c : what)
-            if (c == '\n') c = ' ';
-        return Fail(what + " (see --help)");
-    }
+    host::ParseOrExit(app, argc, argv);
 
     if (!options.wav_path.empty() && options.wav_path == options.opl_log_path) {
         return Fail("the WAV file and the OPL log cannot both be " + options.wav_path);
