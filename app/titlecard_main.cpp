@@ -18,6 +18,7 @@
 #include "hw/host/present/text_render.h"
 #include "hw/host/run_control.h"
 #include "hw/host/vga/text_screen.h"
+#include "hw/host/vga/vga.h"
 #include "titlecard/entry.h"
 
 namespace {
@@ -116,8 +117,8 @@ int main(int argc, char** argv) {
         std::string error;
         window = host::SdlWindow::Open(
             {"titlecard", host::TextPictureWidth, host::TextPictureHeight, host::TextFrame},
-            [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheTextScreen().memory, rgb); }, StoreKey,
-            &error);
+            [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb); },
+            StoreKey, &error);
         if (!window) host::UsageError(app, error);
         run.AddObserver(window.get());
     }

@@ -6,6 +6,7 @@
 #include "hw/host/present/png_file.h"
 #include "hw/host/present/text_render.h"
 #include "hw/host/vga/text_screen.h"
+#include "hw/host/vga/vga.h"
 
 namespace host {
 
@@ -24,7 +25,7 @@ void TextCapture::OnFrame(uint64_t frame) {
     auto [first, last] = shots_.equal_range(frame);
     if (first == last) return;
     std::vector<uint8_t> rgb(size_t(TextPictureWidth) * TextPictureHeight * 3);
-    RenderTextScreen(TheTextScreen().memory, rgb);
+    RenderTextScreen(TheVga(), TheTextScreen().memory, rgb);
     for (auto it = first; it != last; it = shots_.erase(it))
         if (!WritePng(it->second, TextPictureWidth, TextPictureHeight, rgb, &error)) Fail(error);
 }
