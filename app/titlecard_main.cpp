@@ -13,10 +13,11 @@
 #include "hw/host/fm/module_file.h"
 #include "hw/host/fm/opl_emulator.h"
 #include "hw/host/keyboard/bios_keyboard.h"
+#include "hw/host/present/frame_capture.h"
 #include "hw/host/present/sdl_window.h"
-#include "hw/host/present/text_capture.h"
 #include "hw/host/present/text_render.h"
 #include "hw/host/run_control.h"
+#include "hw/host/vga/screen_dumps.h"
 #include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
 #include "titlecard/entry.h"
@@ -107,7 +108,10 @@ int main(int argc, char** argv) {
     host::StopRunOnInterrupt();
     for (uint32_t frame : key_frames) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
 
-    static host::TextCapture capture("titlecard");
+    static host::FrameCapture capture("titlecard", [] { return host::TextDump(host::TheTextScreen()); },
+                                      {host::TextPictureWidth, host::TextPictureHeight, [](std::span<uint8_t> rgb) {
+                                           host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb);
+                                       }});
     for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
     for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
     if (!capture.empty()) run.AddObserver(&capture);
