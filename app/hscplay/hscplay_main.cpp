@@ -85,6 +85,13 @@ int main(int argc, char** argv) {
                     " seconds (its sizes are 32-bit); ask for fewer with --ticks or --seconds");
     }
 
+    if (host::PatternCount patterns = host::CountPatterns(module); patterns.missing > 0) {
+        std::fprintf(stderr,
+                     "hscplay: warning: %s lacks %d of the %d patterns its order list plays (whole or in part); "
+                     "the missing rows play as silence\n",
+                     path.c_str(), patterns.missing, patterns.played);
+    }
+
     host::CatchInterrupts();
     host::Playback playback;
     std::string problem;

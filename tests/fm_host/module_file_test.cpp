@@ -47,6 +47,8 @@ TEST(ModuleFile, WhatThePlayerCannotPlayIsRefusedWithItsReason) {
     std::vector<uint8_t> looping = MakeTestModule();
     looping[fm::OrderListOffset] = 0x81;  // 0 -> 1 -> 0 -> ...
     looping[fm::OrderListOffset + 1] = 0x80;
+    std::vector<uint8_t> header_alone = MakeTestModule();
+    header_alone.resize(fm::PatternsOffset);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -58,6 +60,7 @@ TEST(ModuleFile, WhatThePlayerCannotPlayIsRefusedWithItsReason) {
         {"huge.hsc", std::vector<uint8_t>(65537), "larger than 65536"},
         {"jumps.hsc", all_jumps, "no playable position"},
         {"loop.hsc", looping, "no playable position"},
+        {"header.hsc", header_alone, "no pattern data"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> read = {1, 2, 3};
@@ -69,6 +72,35 @@ TEST(ModuleFile, WhatThePlayerCannotPlayIsRefusedWithItsReason) {
     }
     std::vector<uint8_t> read;
     EXPECT_NE(LoadModuleFile((dir.path / "missing.hsc").string(), &read).find("missing.hsc"), std::string::npos);
+}
+
+// The patterns counted are those the player reaches from position 0, following
+// jumps; a pattern the file holds only in part counts as missing.
+TEST(ModuleFile, PatternsThePlayerReachesAndTheFileLacksAreCounted) {
+    auto module = [](std::vector<uint8_t> order, size_t patterns_held, size_t extra_bytes = 0) {
+        std::vector<uint8_t> bytes = MakeTestModule();
+        for (size_t p = 0; p < fm::PositionCount; ++p)
+            bytes[fm::OrderListOffset + p] = p < order.size() ? order[p] : fm::OrderRestart;
+        bytes.resize(fm::PatternsOffset + patterns_held * fm::PatternBytes + extra_bytes);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int played, missing;
+    };
+    const Case cases[] = {
+        {"whole", MakeTestModule(), 1, 0},
+        {"cut inside its pattern", module({0x00}, 0, 100), 1, 1},
+        {"three played, one held", module({0x00, 0x01, 0x02}, 1), 3, 2},
+        {"a jump passes over pattern 5", module({0x00, 0x83, 0x05, 0x01}, 1), 2, 1},
+        {"the same pattern twice", module({0x01, 0x01}, 2), 1, 0},
+    };
+    for (const Case& c : cases) {
+        PatternCount count = CountPatterns(c.bytes);
+        EXPECT_EQ(count.played, c.played) << c.what;
+        EXPECT_EQ(count.missing, c.missing) << c.what;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "hw/fm/hsc_player.h"
 
@@ -14,6 +15,31 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 }  // namespace
+
+PatternCount CountPatterns(const std::vector<uint8_t>& module) {
+    // The player goes from each position to the next, following jumps; past
+    // position 50, or on a jump chain that loops, back to position 0.
+    auto resolve = [&module](int pos) {
+        for (int hops = 0; hops < fm::PositionCount; ++hops) {
+            uint8_t entry = module[fm::OrderListOffset + pos];
+            if (entry <= fm::OrderLastPattern) return pos;
+            pos = entry <= fm::OrderLastJump ? entry - fm::OrderJumpBase : 0;
+        }
+        return -1;
+    };
+    std::set<int> patterns;
+    std::set<int> visited;
+    for (int pos = resolve(0); pos >= 0 && visited.insert(pos).second;) {
+        patterns.insert(module[fm::OrderListOffset + pos]);
+        int next = resolve(pos + 1 < fm::PositionCount ? pos + 1 : 0);
+        pos = next >= 0 ? next : resolve(0);
+    }
+    PatternCount count;
+    count.played = int(patterns.size());
+    for (int pattern : patterns)
+        if (fm::PatternsOffset + size_t(pattern + 1) * fm::PatternBytes > module.size()) ++count.missing;
+    return count;
+}
 
 std::string LoadModuleFile(const std::string& path, std::vector<uint8_t>* module) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
@@ -33,6 +59,9 @@ std::string LoadModuleFile(const std::string& path, std::vector<uint8_t>* module
         return path + " is not a song module: " + std::to_string(bytes.size()) +
                " bytes, too short for the instrument bank and order list (" + std::to_string(ModuleMinBytes) +
                " bytes)";
+    }
+    if (bytes.size() == ModuleMinBytes) {
+        return path + " is not a song module: the instrument bank and order list, but no pattern data";
     }
     if (!fm::ModulePlayable(bytes.data(), ModuleLength(bytes))) {
         return path +
