@@ -43,6 +43,8 @@ inline constexpr uint8_t SeqMapMask = 0x02;  // ----3210  planes a memory write 
 inline constexpr uint8_t SeqCharacterMap = 0x03;
 inline constexpr uint8_t SeqMemoryMode = 0x04;
 inline constexpr Field MapMaskPlanes{0, 4};
+// The map mask bit of plane 0..3.
+constexpr uint8_t PlaneBit(uint8_t plane) { return uint8_t(1u << plane); }
 
 // Graphics controller registers (3CEh index, 3CFh data).
 inline constexpr uint8_t GcSetReset = 0x00;

@@ -1,13 +1,14 @@
 #include "hw/host/present/text_render.h"
 
 #include "hw/host/present/vga_font.h"
+#include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
 
 namespace host {
 namespace {
 
-constexpr int Columns = 80;
-constexpr int Rows = 25;
+constexpr int Columns = TextScreen::Columns;
+constexpr int Rows = TextScreen::Rows;
 
 // The attribute controller's line-graphics mode (on after mode 03h): for the box-drawing
 // codes C0h to DFh the ninth pixel column repeats the eighth, so horizontal lines join;

@@ -10,14 +10,15 @@
 #include <cstdint>
 #include <span>
 
+#include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
 
 namespace host {
 
 inline constexpr int TextCellWidth = 9;
 inline constexpr int TextCellHeight = 16;
-inline constexpr int TextPictureWidth = 80 * TextCellWidth;
-inline constexpr int TextPictureHeight = 25 * TextCellHeight;
+inline constexpr int TextPictureWidth = TextScreen::Columns * TextCellWidth;
+inline constexpr int TextPictureHeight = TextScreen::Rows * TextCellHeight;
 
 struct Rgb8 {
     uint8_t red, green, blue;
