@@ -68,13 +68,12 @@ host::FmOptions FmOptionsOrExit(const CLI::App& app, const TitleCardOptions& opt
     fm.opl_log_path = options.opl_log_path;
     fm.realtime_audio = !options.common.headless;
     fm.frame_period = host::TextFrame;
+    std::string problem;
     if (!options.song_path.empty()) {
-        std::string problem = host::LoadModuleFile(options.song_path, &fm.song);
-        if (!problem.empty()) host::UsageError(app, problem);
+        if (!host::LoadModuleFile(options.song_path, &fm.song, &problem)) host::UsageError(app, problem);
         RefuseOutputsOnSong(app, options);
     }
-    std::string problem = host::CheckFmOptions(fm);
-    if (!problem.empty()) host::UsageError(app, problem);
+    if (!host::CheckFmOptions(fm, &problem)) host::UsageError(app, problem);
     return fm;
 }
 

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         return Fail("the WAV file and the OPL log cannot both be " + options.wav_path);
     }
     std::vector<uint8_t> module;
-    if (std::string problem = host::LoadModuleFile(path, &module); !problem.empty()) return Fail(problem);
+    if (std::string problem; !host::LoadModuleFile(path, &module, &problem)) return Fail(problem);
     for (const std::string* out : {&options.wav_path, &options.opl_log_path}) {
         if (out->empty()) continue;
         std::error_code ignored;

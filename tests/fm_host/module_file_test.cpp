@@ -35,7 +35,8 @@ TEST(ModuleFile, APlayableModuleIsReadWhole) {
     TempDir dir;
     const std::vector<uint8_t> song = MakeTestModule();
     std::vector<uint8_t> read;
-    EXPECT_EQ(LoadModuleFile(dir.Write("song.hsc", song), &read), "");
+    std::string error;
+    EXPECT_TRUE(LoadModuleFile(dir.Write("song.hsc", song), &read, &error)) << error;
     EXPECT_EQ(read, song);
 }
 
@@ -64,14 +65,17 @@ TEST(ModuleFile, WhatThePlayerCannotPlayIsRefusedWithItsReason) {
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> read = {1, 2, 3};
-        std::string problem = LoadModuleFile(dir.Write(c.name, c.bytes), &read);
+        std::string problem;
+        EXPECT_FALSE(LoadModuleFile(dir.Write(c.name, c.bytes), &read, &problem)) << c.name;
         EXPECT_NE(problem.find(c.says), std::string::npos) << c.name << ": " << problem;
         EXPECT_NE(problem.find(c.name), std::string::npos) << problem;
         EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
         EXPECT_EQ(read, (std::vector<uint8_t>{1, 2, 3})) << c.name << ": nothing handed over";
     }
     std::vector<uint8_t> read;
-    EXPECT_NE(LoadModuleFile((dir.path / "missing.hsc").string(), &read).find("missing.hsc"), std::string::npos);
+    std::string problem;
+    EXPECT_FALSE(LoadModuleFile((dir.path / "missing.hsc").string(), &read, &problem));
+    EXPECT_NE(problem.find("missing.hsc"), std::string::npos);
 }
 
 // The patterns counted are those the player reaches from position 0, following

@@ -53,8 +53,8 @@ void InstallOnce() {
         FmOptions options;
         options.wav_path = WavPath().string();
         options.song = MakeTestModule();
-        EXPECT_EQ(CheckFmOptions(options), "");
         std::string error;
+        EXPECT_TRUE(CheckFmOptions(options, &error)) << error;
         EXPECT_TRUE(InstallFmCard(options, &error)) << error;
         TheInstalledCard().card->SetWriteRecorder([](uint32_t tick, uint16_t reg, uint8_t value) {
             Writes().push_back({tick, reg, value});
@@ -78,15 +78,20 @@ std::vector<Write> WritesAt(uint32_t tick) {
 }
 
 TEST(MusicKit, TheOptionsAreChecked) {
+    // The problem CheckFmOptions names, "" when it accepts the options.
+    auto problem = [](const FmOptions& options) {
+        std::string error;
+        return CheckFmOptions(options, &error) ? std::string() : error;
+    };
     FmOptions options;
     options.emulator = "adlib";
-    EXPECT_NE(CheckFmOptions(options).find("adlib"), std::string::npos);
+    EXPECT_NE(problem(options).find("adlib"), std::string::npos);
     options.emulator = "woody";
-    EXPECT_EQ(CheckFmOptions(options), "");
+    EXPECT_EQ(problem(options), "");
     options.wav_path = "/nonexistent-folder/out.wav";
-    EXPECT_NE(CheckFmOptions(options).find("/nonexistent-folder/out.wav"), std::string::npos);
+    EXPECT_NE(problem(options).find("/nonexistent-folder/out.wav"), std::string::npos);
     options.wav_path = options.opl_log_path = (fs::temp_directory_path() / "same").string();
-    EXPECT_NE(CheckFmOptions(options), "");
+    EXPECT_NE(problem(options), "");
     EXPECT_EQ(OplEmulatorNames(), (std::vector<std::string>{"nuked", "satoh", "woody", "ken"}));
 }
 

@@ -55,26 +55,29 @@ InstalledCard& TheInstalledCard() {
     return installed;
 }
 
-std::string CheckFmOptions(const FmOptions& options) {
+bool CheckFmOptions(const FmOptions& options, std::string* error) {
     if (!options.emulator.empty()) {
         bool known = false;
         for (const std::string& name : OplEmulatorNames()) known = known || name == options.emulator;
-        if (!known) return "unknown FM emulator '" + options.emulator + "' (choose one of " + OplEmulatorList() + ")";
+        if (!known) {
+            *error = "unknown FM emulator '" + options.emulator + "' (choose one of " + OplEmulatorList() + ")";
+            return false;
+        }
     }
     if (!options.wav_path.empty() && options.wav_path == options.opl_log_path) {
-        return "the WAV file and the OPL log cannot both be " + options.wav_path;
+        *error = "the WAV file and the OPL log cannot both be " + options.wav_path;
+        return false;
     }
-    std::string problem;
     for (const std::string* path : {&options.wav_path, &options.opl_log_path}) {
-        if (!path->empty() && !CheckOutputPath(*path, &problem)) return problem;
+        if (!path->empty() && !CheckOutputPath(*path, error)) return false;
     }
-    return "";
+    return true;
 }
 
 bool InstallFmCard(const FmOptions& options, std::string* error) {
     InstalledCard& installed = TheInstalledCard();
     if (installed.card != nullptr) return true;
-    if (*error = CheckFmOptions(options); !error->empty()) return false;
+    if (!CheckFmOptions(options, error)) return false;
 
     const std::string name = options.emulator.empty() ? OplEmulatorNames().front() : options.emulator;
     installed.card = std::make_unique<FmCard>(MakeOplEmulator(name, FmCard::SampleRateHz));

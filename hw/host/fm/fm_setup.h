@@ -23,8 +23,9 @@ struct FmOptions {
     FramePeriod frame_period = TextFrame;
 };
 
-// A one-line problem with the options (unknown emulator, unwritable path), or "".
-std::string CheckFmOptions(const FmOptions& options);
+// Whether the options can be installed; false with a one-line problem (unknown
+// emulator, unwritable path).
+bool CheckFmOptions(const FmOptions& options, std::string* error);
 
 // Builds the card and hooks it into the run: headless, the card's time follows
 // the display frames (at retrace n it has played up to the start of frame n; at

@@ -41,7 +41,10 @@ PatternCount CountPatterns(const std::vector<uint8_t>& module) {
     return count;
 }
 
-std::string LoadModuleFile(const std::string& path, std::vector<uint8_t>* module) {
+namespace {
+
+// "" when `path` holds a module the player can start, else the one-line reason.
+std::string ReadModule(const std::string& path, std::vector<uint8_t>* module) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) return "cannot read " + path + ": " + std::strerror(errno);
     std::vector<uint8_t> bytes;
@@ -69,6 +72,13 @@ std::string LoadModuleFile(const std::string& path, std::vector<uint8_t>* module
     }
     *module = std::move(bytes);
     return "";
+}
+
+}  // namespace
+
+bool LoadModuleFile(const std::string& path, std::vector<uint8_t>* module, std::string* error) {
+    *error = ReadModule(path, module);
+    return error->empty();
 }
 
 }  // namespace host

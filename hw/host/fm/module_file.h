@@ -14,8 +14,8 @@ namespace host {
 inline constexpr size_t ModuleMinBytes = fm::PatternsOffset;  // the instrument bank and the order list
 inline constexpr size_t ModuleMaxBytes = 65536;
 
-// Reads the module at `path` into `module`; "" on success, else a one-line reason.
-std::string LoadModuleFile(const std::string& path, std::vector<uint8_t>* module);
+// Reads the module at `path` into `module`; false with a one-line reason, `module` untouched.
+bool LoadModuleFile(const std::string& path, std::vector<uint8_t>* module, std::string* error);
 
 // Patterns the order list plays, as the player walks it from position 0, and how
 // many of them the file does not hold whole (their missing rows play as silence).
