@@ -1,7 +1,9 @@
 // The VGA as the intro drives it: planar display memory at A000h, the sequencer's
 // map mask, the graphics controller's read map select, the CRTC, the DAC and the
 // BIOS mode and palette services. Each operation is one port access (or one BIOS
-// call) on the real machine; which machine answers is chosen at link time.
+// call) on the real machine; which machine answers is chosen at link time. The
+// ports, modes, register indexes and fields are stated here once, for the
+// programs and for every machine that answers them.
 #pragma once
 #include <stdint.h>
 
