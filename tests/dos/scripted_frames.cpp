@@ -17,8 +17,7 @@ uint16_t LatchedStart = 0;
 
 namespace {
 
-constexpr uint8_t TextMode = 0x03;
-uint8_t video_mode = TextMode;
+uint8_t video_mode = hw::VideoModeText80x25;
 bool dumped = false;
 
 void DumpCurrentFrame() {
@@ -41,7 +40,7 @@ void WaitRetrace() {
 }
 
 void SetVideoMode(uint8_t mode) {
-    if (video_mode != TextMode) DumpCurrentFrame();
+    if (video_mode != VideoModeText80x25) DumpCurrentFrame();
     video_mode = mode;
     dos::BiosSetVideoMode(mode);
 }

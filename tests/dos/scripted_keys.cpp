@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr uint8_t EscMake = 0x01;
-constexpr uint8_t EscRelease = 0x81;
+constexpr uint8_t EscRelease = hw::EscMakeCode | hw::ReleaseBit;
 constexpr uint16_t ReleaseDelayFrames = 3;
 constexpr uint8_t EnterRelease = 0x9C;  // what port 60h holds when a program starts from the prompt
 constexpr uint16_t SpaceKey = 0x3920;   // scan code 39h, character 20h
@@ -29,7 +28,7 @@ namespace hw {
 
 uint8_t ReadScanCode() {
     if (next_scan_event < 2 * dostest::KeyFrames.count && ScanEventFrame(next_scan_event) <= dostest::CurrentFrame) {
-        last_scan_code = next_scan_event % 2 == 0 ? EscMake : EscRelease;
+        last_scan_code = next_scan_event % 2 == 0 ? hw::EscMakeCode : EscRelease;
         ++next_scan_event;
     }
     return last_scan_code;

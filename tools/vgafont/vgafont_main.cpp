@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/parse_or_exit.h"
 #include "hw/host/files/atomic_file.h"
 #include "tools/vgafont/psf_font.h"
 
@@ -58,8 +59,7 @@ bool ReadGlyphArt(const std::string& path, Glyphs& glyphs, std::string& error) {
         int code = -1;
         try {
             code = std::stoi(line, &used, 16);
-        } catch (...) {
-        }
+        } catch (...) {}
         if (used != line.size() || code < 0 || code >= Codes) return fail("not a code 00 to FF: " + line);
         for (int row = 0; row < GlyphRows; ++row) {
             ++line_number;
@@ -76,30 +76,35 @@ bool ReadGlyphArt(const std::string& path, Glyphs& glyphs, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: vgafont OUT.cpp FONT.psf[.gz] GLYPHS.txt\n");
-        return 2;
-    }
+    CLI::App app{
+        "Makes the VGA's 8x16 text font, in code page 437 order, from a console font in that order and "
+        "the glyphs the VGA draws otherwise.",
+        "vgafont"};
+    std::string output_path, font_path, glyphs_path;
+    app.add_option("OUTPUT", output_path, "the source file to write")->required();
+    app.add_option("FONT", font_path, "a PSF font (.psf or .psf.gz) of 256 glyphs in code page 437 order")->required();
+    app.add_option("GLYPHS", glyphs_path, "glyph art of the codes the VGA draws otherwise")->required();
+    host::ParseOrExit(app, argc, argv);
     vgafont::PsfFont font;
     std::string error;
-    if (!vgafont::ReadPsfFont(argv[2], font, error)) {
+    if (!vgafont::ReadPsfFont(font_path, font, error)) {
         std::fprintf(stderr, "vgafont: %s\n", error.c_str());
         return 2;
     }
     if (font.width != 8 || font.height != GlyphRows || font.glyphs.size() < size_t(Codes * GlyphRows)) {
-        std::fprintf(stderr, "vgafont: %s: not 256 glyphs of 8x16\n", argv[2]);
+        std::fprintf(stderr, "vgafont: %s: not 256 glyphs of 8x16\n", font_path.c_str());
         return 2;
     }
     Glyphs glyphs{};
     for (int code = 0; code < Codes; ++code)
         for (int row = 0; row < GlyphRows; ++row) glyphs[code][row] = font.glyphs[size_t(code * GlyphRows + row)];
-    if (!ReadGlyphArt(argv[3], glyphs, error)) {
+    if (!ReadGlyphArt(glyphs_path, glyphs, error)) {
         std::fprintf(stderr, "vgafont: %s\n", error.c_str());
         return 2;
     }
-    std::string origin = std::filesystem::path(argv[2]).filename().string() + " and " +
-                         std::filesystem::path(argv[3]).filename().string();
-    if (!host::WriteWholeFile(argv[1], Source(origin, glyphs), &error)) {
+    std::string origin = std::filesystem::path(font_path).filename().string() + " and " +
+                         std::filesystem::path(glyphs_path).filename().string();
+    if (!host::WriteWholeFile(output_path, Source(origin, glyphs), &error)) {
         std::fprintf(stderr, "vgafont: %s\n", error.c_str());
         return 2;
     }
