@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/common_options.h"
+#include "hw/host/fm/frame_lock.h"
 #include "hw/host/fm/installed_card.h"
 #include "hw/host/fm/opl_log.h"
 #include "hw/host/present/wav_file.h"
@@ -31,8 +32,19 @@ public:
     bool wav_open = false;
 
     void OnRetrace(uint32_t frame) override {
-        if (installed_.audio.is_open()) return;
-        installed_.card->RenderUntil(SamplesBeforeFrame(frame, period_, FmCard::SampleRateHz));
+        const uint64_t frame_samples = SamplesBeforeFrame(frame, period_, FmCard::SampleRateHz);
+        SdlAudio& audio = installed_.audio;
+        if (audio.is_open() && audio.lost()) {
+            // The card's time follows the frames from here, silently.
+            std::fprintf(stderr, "%s: the sound device went away; the music goes on silently\n",
+                         program_invocation_short_name);
+            audio.Close();
+        }
+        if (audio.is_open()) {
+            audio.SetSpeed(lock_.OnRetrace(frame_samples, audio.source_samples()));
+            return;
+        }
+        installed_.card->RenderUntil(frame_samples);
     }
 
     void OnEnd(bool by_itself) override {
@@ -58,6 +70,7 @@ private:
 
     InstalledCard& installed_;
     FramePeriod period_;
+    FrameLock lock_{FmCard::SampleRateHz};
 };
 
 [[noreturn]] void FailSetup(const std::string& error) {
@@ -130,5 +143,7 @@ void InstallFmCard(const FmOptions& options) {
         }
     }
 }
+
+void PauseMusic(bool paused) { TheInstalledCard().audio.Pause(paused); }
 
 }  // namespace host

@@ -40,4 +40,9 @@ std::string CheckFmOptions(const FmOptions& options);
 // the log are put in place when the run ends. Call it once, after CheckFmOptions.
 void InstallFmCard(const FmOptions& options);
 
+// Pause: the sound device asks for nothing, so the card's clock and its music
+// stand still until unpaused (the frames, which the window holds, keep the
+// card's time headless). Nothing without a sound device.
+void PauseMusic(bool paused);
+
 }  // namespace host
