@@ -33,7 +33,12 @@ public:
     void StartSong(const uint8_t* module, uint16_t length);
 
     // The player silences the card and takes no more ticks; nothing when idle.
+    // The song's last moment fades out over StopFadeSamples before the silencing
+    // writes reach the chip (the writes are recorded at once), so that the wave
+    // is not cut; then the card's output stays at 0 until the next StartSong,
+    // whatever offset an emulator's stopped operators leave behind.
     void StopSong();
+    static constexpr uint32_t StopFadeSamples = SampleRateHz / 200;  // 5 ms
 
     bool playing() const { return playing_; }
 
@@ -68,6 +73,11 @@ public:
 private:
     void Tick();
     void Generate(int16_t* out, size_t count);
+    void ApplyFade(int16_t* samples, size_t count) const;
+    void AdvanceFade(size_t count);
+    void ReleaseHeldWrites();
+    // Samples until the fade ends (none when not fading).
+    uint64_t FadeEndIn() const;
 
     std::unique_ptr<OplEmulator> chip_;
     TimerSchedule timer_{SampleRateHz};
@@ -78,6 +88,11 @@ private:
     SampleRecorder sample_recorder_;
     TickObserver tick_observer_;
     std::vector<int16_t> scratch_;
+    // Samples into the stop's fade, with the silencing writes held meanwhile.
+    uint32_t fade_at_ = 0;
+    bool fading_ = false;
+    bool muted_ = false;  // the fade is over: the output is 0 until StartSong
+    std::vector<std::pair<uint16_t, uint8_t>> held_writes_;
 };
 
 }  // namespace host
