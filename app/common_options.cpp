@@ -132,6 +132,13 @@ CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::st
     return app.add_option(name, path, description)->type_name("PATH");
 }
 
+CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav) {
+    return app.add_option("--rate", rate_hz, "the WAV's sample rate: 44100, 48000 or the card's own 49716 (default)")
+        ->type_name("HZ")
+        ->check(CLI::IsMember({44100u, 48000u, 49716u}))
+        ->needs(wav);
+}
+
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options) {
     try {
         app.parse(argc, argv);

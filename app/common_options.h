@@ -44,6 +44,10 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options);
 CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
                                  const std::string& description);
 
+// --rate HZ for the WAV file named by `wav`: 44100 or 48000 (converted by
+// libsoxr), or the FM card's own 49716, which is the default.
+CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav);
+
 // Parses, checks every output path, and returns only if the run can go ahead.
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options);
 

@@ -25,6 +25,7 @@ struct TitleCardOptions {
     std::vector<std::string> key_at;
     bool no_sound = false;
     std::string wav_path;
+    uint32_t wav_rate_hz = 0;
     std::string opl_log_path;
     std::string song_path;
     std::string emulator;
@@ -36,7 +37,9 @@ void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options
         ->type_name("F")
         ->take_all();
     app.add_flag("--no-sound", options.no_sound, "no FM card answers: the card is shown without music");
-    host::AddOutputPathOption(app, "--wav", options.wav_path, "write what the FM card played as a 16-bit PCM WAV");
+    CLI::Option* wav =
+        host::AddOutputPathOption(app, "--wav", options.wav_path, "write what the FM card played as a 16-bit PCM WAV");
+    host::AddWavRateOption(app, options.wav_rate_hz, wav);
     host::AddOutputPathOption(app, "--opl-log", options.opl_log_path,
                               "write every OPL register write as a line TICK REG VAL");
     app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
@@ -61,6 +64,7 @@ host::FmOptions FmOptionsOrExit(const CLI::App& app, const TitleCardOptions& opt
     fm.card_present = !options.no_sound;
     fm.emulator = options.emulator;
     fm.wav_path = options.wav_path;
+    fm.wav_rate_hz = options.wav_rate_hz;
     fm.opl_log_path = options.opl_log_path;
     fm.realtime_audio = !options.common.headless;
     fm.frame_period = host::TextFrame;

@@ -48,9 +48,10 @@ int main(int argc, char** argv) {
     CLI::Option* seconds_option =
         app.add_option("--seconds", seconds, "play S seconds")->type_name("S")->check(CLI::Range(0.001, 1.0e6));
     ticks_option->excludes(seconds_option);
-    app.add_option("--wav", options.wav_path,
-                   "write what the card plays to PATH (16-bit PCM WAV) instead of playing it")
-        ->type_name("PATH");
+    CLI::Option* wav = app.add_option("--wav", options.wav_path,
+                                      "write what the card plays to PATH (16-bit PCM WAV) instead of playing it")
+                           ->type_name("PATH");
+    host::AddWavRateOption(app, options.wav_rate_hz, wav);
     app.add_option("--opl-log", options.opl_log_path, "write every OPL register write to PATH as 'TICK REG VAL'")
         ->type_name("PATH");
     app.add_option(

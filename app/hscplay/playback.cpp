@@ -22,7 +22,8 @@ bool Playback::Start(const PlaybackOptions& options, const std::vector<uint8_t>&
         card_->SetWriteRecorder([this](uint32_t tick, uint16_t reg, uint8_t value) { log_.Record(tick, reg, value); });
     }
     if (!options.wav_path.empty()) {
-        if (!wav_.Open(options.wav_path, FmCard::SampleRateHz, error)) {
+        const uint32_t rate_hz = options.wav_rate_hz != 0 ? options.wav_rate_hz : FmCard::SampleRateHz;
+        if (!wav_.Open(options.wav_path, FmCard::SampleRateHz, rate_hz, error)) {
             Abandon();
             return false;
         }

@@ -17,6 +17,7 @@ namespace host {
 struct PlaybackOptions {
     std::string emulator;  // empty: the default
     std::string wav_path;
+    uint32_t wav_rate_hz = 0;  // 0: the card's own rate
     std::string opl_log_path;
     uint64_t end_sample = 0;          // 0: no fixed end
     bool end_after_one_pass = false;  // end where the song starts again

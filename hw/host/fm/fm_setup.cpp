@@ -128,7 +128,8 @@ void InstallFmCard(const FmOptions& options) {
             [](uint32_t tick, uint16_t reg, uint8_t value) { observer.log.Record(tick, reg, value); });
     }
     if (!options.wav_path.empty()) {
-        if (!observer.wav.Open(options.wav_path, FmCard::SampleRateHz, &error)) FailSetup(error);
+        const uint32_t rate_hz = options.wav_rate_hz != 0 ? options.wav_rate_hz : FmCard::SampleRateHz;
+        if (!observer.wav.Open(options.wav_path, FmCard::SampleRateHz, rate_hz, &error)) FailSetup(error);
         observer.wav_open = true;
         installed.card->SetSampleRecorder(
             [](const int16_t* samples, size_t count) { observer.wav.Append(samples, count); });
