@@ -72,7 +72,7 @@ SongSummary SummariseSong(const std::vector<uint8_t>& module, uint32_t passes) {
         const fm::PlayerPosition before = fm::PlayerWhere();
         fm::PlayerTick();
         const fm::PlayerPosition after = fm::PlayerWhere();
-        if (tick - pass_start > PassLimitTicks) {
+        if (tick > pass_start + PassLimitTicks) {
             summary.endless = true;
             summary.pass_ends.push_back(tick);
             pass_start = tick;

@@ -69,16 +69,16 @@ TerminalKeys::~TerminalKeys() {
 
 ListenerKey TerminalKeys::Read() {
     if (!active_) return ListenerKey::None;
-    char bytes[8];
-    ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (count <= 0) return ListenerKey::None;
-    // The cursor keys send ESC [ C / ESC [ D (or ESC O C / D in application mode).
-    if (count >= 3 && bytes[0] == '\033' && (bytes[1] == '[' || bytes[1] == 'O')) {
-        if (bytes[2] == 'C') return ListenerKey::Next;
-        if (bytes[2] == 'D') return ListenerKey::Previous;
+    char key = 0;
+    if (read(STDIN_FILENO, &key, 1) != 1) return ListenerKey::None;
+    if (key == '\033') {
+        // The cursor keys send ESC [ C / ESC [ D (or ESC O C / D in application mode).
+        char rest[2] = {};
+        if (read(STDIN_FILENO, rest, 2) != 2 || (rest[0] != '[' && rest[0] != 'O')) return ListenerKey::None;
+        if (rest[1] == 'C') return ListenerKey::Next;
+        if (rest[1] == 'D') return ListenerKey::Previous;
         return ListenerKey::None;
     }
-    char key = bytes[0];
     if (key == ' ') return ListenerKey::Pause;
     if (key == 'q' || key == 'Q') return ListenerKey::Quit;
     if (key >= '1' && key <= '9') return ListenerKey(int(ListenerKey::Mute1) + (key - '1'));
