@@ -18,6 +18,7 @@ struct RawFrameFiles {
     std::vector<std::string> dumps;
     std::vector<std::string> shots;
     std::vector<const std::string*> output_paths;  // from AddOutputPathOption, checked too
+    std::vector<std::pair<std::string, const std::vector<uint32_t>*>> frame_lists;  // from AddFrameListOption
 };
 
 RawFrameFiles& Raw(const CLI::App& app) {
@@ -110,8 +111,17 @@ void UsageError(const CLI::App& app, const std::string& problem) {
     std::exit(UsageExitCode);
 }
 
+void AddVersionFlag(CLI::App& app) { app.set_version_flag("--version", app.get_name() + " " + PROGRAMS_VERSION); }
+
+CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
+                                const std::string& description, uint32_t last) {
+    Raw(app).frame_lists.emplace_back(name, &frames);
+    return app.add_option(name, frames, description)->type_name("F")->check(FrameNumberCheck(last))->take_all();
+}
+
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     RawFrameFiles& raw = Raw(app);
+    AddVersionFlag(app);
     app.add_flag("--headless", options.headless,
                  "no window, no pacing, no sound device: run as fast as the machine can");
     app.add_option("--frames", options.frames, "stop after display frame N if the program has not ended by itself")
@@ -145,6 +155,9 @@ void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& opt
     } catch (const CLI::CallForHelp&) {
         std::fputs(app.help().c_str(), stdout);
         std::exit(0);
+    } catch (const CLI::CallForVersion& version) {
+        std::printf("%s\n", version.what());
+        std::exit(0);
     } catch (const CLI::CallForAllHelp&) {
         std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
         std::exit(0);
@@ -175,6 +188,11 @@ void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& opt
         for (const FrameFile& file : *files)
             if (options.frames != 0 && file.frame > options.frames)
                 UsageError(app, file.path + ": frame " + std::to_string(file.frame) + " comes after --frames " +
+                                    std::to_string(options.frames));
+    for (const auto& [name, frames] : raw.frame_lists)
+        for (uint32_t frame : *frames)
+            if (options.frames != 0 && frame > options.frames)
+                UsageError(app, name + " " + std::to_string(frame) + " comes after --frames " +
                                     std::to_string(options.frames));
     for (const std::string* path : raw.output_paths)
         if (!path->empty()) check_path(*path);

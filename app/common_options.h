@@ -40,6 +40,15 @@ struct CommonOptions {
 
 void AddCommonOptions(CLI::App& app, CommonOptions& options);
 
+// --version: prints "name VERSION" on stdout and exits 0 (ParseOptionsOrExit
+// does it; a program that parses by itself catches CLI::CallForVersion).
+void AddVersionFlag(CLI::App& app);
+
+// A repeatable option of frame numbers at which something happens (a key is
+// pressed): a frame after --frames is refused like a --shot after it.
+CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
+                                const std::string& description, uint32_t last = UINT32_MAX);
+
 // An option naming a file the program will write: checked like the paths of --dump.
 CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
                                  const std::string& description);

@@ -22,7 +22,7 @@ namespace {
 
 struct TitleCardOptions {
     host::CommonOptions common;
-    std::vector<std::string> key_at;
+    std::vector<uint32_t> key_at;
     bool no_sound = false;
     std::string wav_path;
     uint32_t wav_rate_hz = 0;
@@ -33,9 +33,7 @@ struct TitleCardOptions {
 
 void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options) {
     host::AddCommonOptions(app, options.common);
-    app.add_option("--key-at", options.key_at, "press the space bar as retrace F begins (repeatable)")
-        ->type_name("F")
-        ->take_all();
+    host::AddFrameListOption(app, "--key-at", options.key_at, "press the space bar as retrace F begins (repeatable)");
     app.add_flag("--no-sound", options.no_sound, "no FM card answers: the card is shown without music");
     CLI::Option* wav =
         host::AddOutputPathOption(app, "--wav", options.wav_path, "write what the FM card played as a 16-bit PCM WAV");
@@ -92,19 +90,12 @@ int main(int argc, char** argv) {
     TitleCardOptions options;
     ParseOrExit(app, argc, argv, options);
 
-    std::vector<uint32_t> key_frames;
-    for (const std::string& text : options.key_at) {
-        uint32_t frame = 0;
-        if (!host::ParseFrameNumber(text, &frame))
-            host::UsageError(app, "--key-at: '" + text + "' is not a frame number (1 or more)");
-        key_frames.push_back(frame);
-    }
     host::FmOptions fm = FmOptionsOrExit(app, options);
 
     host::RunControl& run = host::Run();
     run.SetFrameLimit(options.common.frames);
     host::StopRunOnInterrupt();
-    for (uint32_t frame : key_frames) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
+    for (uint32_t frame : options.key_at) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
 
     static host::TextCapture capture("titlecard");
     for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         "position, until the end or Ctrl-C; with --wav into a WAV file as fast as it renders\n"
         "(by default one pass of the song, up to where it starts again).",
         "hscplay"};
+    host::AddVersionFlag(app);
     app.add_option("FILE", path, "the song module")->type_name("FILE")->required();
     CLI::Option* ticks_option = app.add_option("--ticks", ticks, "play N timer ticks (18.2 a second)")
                                     ->type_name("N")
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::fputs(app.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::CallForVersion& version) {
+        std::printf("%s\n", version.what());
         return 0;
     } catch (const CLI::ParseError& error) {
         std::string what = error.what();
