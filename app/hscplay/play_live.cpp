@@ -5,6 +5,8 @@
 #include <cstring>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/hscplay/interrupt_flag.h"
 #include "app/hscplay/progress_line.h"
 #include "app/hscplay/terminal_keys.h"
@@ -104,7 +106,9 @@ private:
 
     void KeepTime() {
         if (audio_.is_open() && audio_.lost()) {
-            std::fprintf(stderr, "\nhscplay: the sound device went away; playing silently\n");
+            if (isatty(STDOUT_FILENO) == 1) std::fputc('\n', stdout);  // below the live line
+            std::fflush(stdout);
+            std::fprintf(stderr, "hscplay: the sound device went away; playing silently\n");
             audio_.Close();
             silent_ = SilentClock();
             silent_base_ = playback_.status().samples;

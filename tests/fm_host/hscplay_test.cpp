@@ -174,18 +174,32 @@ TEST_F(Hscplay, SecondsSetTheLength) {
 
 TEST_F(Hscplay, PlayingLiveWritesWhatARenderWrites) {
     // The same ticks, whether a render, the sound device's callback (SDL's dummy
-    // device) or, with no sound device at all, the wall clock drives the card.
+    // device) or, with no sound device at all or one that goes away at its first
+    // write (the disk device on /dev/full), the wall clock drives the card.
     const std::string rendered = Out("render.log");
     ASSERT_EQ(RunHscplay({In("song.hsc"), "--ticks", "20", "--wav", Out("out.wav"), "--opl-log", rendered}).exit_code,
               0);
     const std::vector<std::string> expected = Lines(rendered);
     ASSERT_EQ(expected.back().substr(0, 3), "20 ");
-    for (const char* driver : {"dummy", "no-such-driver"}) {
-        const std::string live = Out(std::string(driver) + ".log");
-        RunResult r = RunHscplay({In("song.hsc"), "--ticks", "20", "--opl-log", live},
-                                 {std::string("SDL_AUDIODRIVER=") + driver});
-        ASSERT_EQ(r.exit_code, 0) << driver << ": " << r.err;
-        EXPECT_EQ(Lines(live), expected) << driver;
+    struct Device {
+        std::vector<std::string> env;
+        const char* says;  // the one line on stderr, if any
+    };
+    const Device devices[] = {
+        {{"SDL_AUDIODRIVER=dummy"}, nullptr},
+        {{"SDL_AUDIODRIVER=no-such-driver"}, "no sound device"},
+        {{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/full"}, "went away"},
+    };
+    for (const Device& device : devices) {
+        const std::string& name = device.env.back();
+        const std::string live = Out(std::to_string(&device - devices) + ".log");
+        RunResult r = RunHscplay({In("song.hsc"), "--ticks", "20", "--opl-log", live}, device.env);
+        ASSERT_EQ(r.exit_code, 0) << name << ": " << r.err;
+        EXPECT_EQ(Lines(live), expected) << name;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), device.says ? 1 : 0) << name << ": " << r.err;
+        if (device.says) {
+            EXPECT_NE(r.err.find(device.says), std::string::npos) << name << ": " << r.err;
+        }
     }
 }
 
