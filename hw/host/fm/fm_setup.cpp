@@ -40,8 +40,16 @@ public:
                          program_invocation_short_name);
             audio.Close();
         }
+        if (audio.is_open() && !started_) {
+            // The card's time begins with the first frame's, not while the
+            // window and the program get going.
+            started_ = true;
+            audio.Pause(false);
+        }
         if (audio.is_open()) {
-            audio.SetSpeed(lock_.OnRetrace(frame_samples, audio.source_samples()));
+            FrameLock::Steer steer = lock_.OnRetrace(frame_samples, audio.source_samples());
+            audio.SetSpeed(steer.speed);
+            if (steer.move != 0) audio.Move(steer.move);
             return;
         }
         installed_.card->RenderUntil(frame_samples);
@@ -71,6 +79,7 @@ private:
     InstalledCard& installed_;
     FramePeriod period_;
     FrameLock lock_{FmCard::SampleRateHz};
+    bool started_ = false;
 };
 
 [[noreturn]] void FailSetup(const std::string& error) {
@@ -139,7 +148,8 @@ void InstallFmCard(const FmOptions& options) {
     if (options.realtime_audio && options.card_present) {
         FmCard* card = installed.card.get();
         if (!installed.audio.Open(
-                FmCard::SampleRateHz, [card](int16_t* out, size_t count) { card->Render(out, count); }, &error)) {
+                FmCard::SampleRateHz, [card](int16_t* out, size_t count) { card->Render(out, count); }, &error,
+                /*start=*/false)) {
             std::fprintf(stderr, "%s: %s; the music plays silently\n", program_invocation_short_name, error.c_str());
         }
     }

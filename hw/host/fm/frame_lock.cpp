@@ -6,18 +6,27 @@
 
 namespace host {
 
-double FrameLock::OnRetrace(uint64_t frame_samples, uint64_t card_samples) {
+FrameLock::Steer FrameLock::OnRetrace(uint64_t frame_samples, uint64_t card_samples) {
     const double lead = double(card_samples) - double(frame_samples);
     // A plain mean over the first frames, then an exponential one.
     ++seen_;
     smoothed_ += (lead - smoothed_) / std::min(double(seen_), SmoothingFrames);
-    if (seen_ < SettleFrames) return 1.0;
+    if (seen_ < SettleFrames) return {};
     if (!settled_) {
         settled_ = true;
         kept_lead_ = smoothed_;
     }
-    double trim = -(smoothed_ - kept_lead_) / (card_rate_hz_ * CorrectionSeconds);
-    return 1.0 + std::clamp(trim, -Resampler::MaxSpeedTrim, Resampler::MaxSpeedTrim);
+    Steer steer;
+    const double error = smoothed_ - kept_lead_;
+    if (error > GrossErrorSamples || error < -GrossErrorSamples) {
+        // The card's place moves at once (the device makes the move good at its
+        // next requests), and its smoothed lead with it.
+        steer.move = -int64_t(error);
+        smoothed_ = kept_lead_;
+    }
+    const double trim = -(smoothed_ - kept_lead_) / (card_rate_hz_ * CorrectionSeconds);
+    steer.speed = 1.0 + std::clamp(trim, -Resampler::MaxSpeedTrim, Resampler::MaxSpeedTrim);
+    return steer;
 }
 
 }  // namespace host

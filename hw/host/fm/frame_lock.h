@@ -7,7 +7,12 @@
 // smoothed over about a second, trims the speed at which the resampler takes
 // the card's samples: a lead that grows slows the card, one that shrinks
 // speeds it up, by at most half a per cent (under 9 cents of pitch; a real
-// drift needs a few thousandths of that).
+// device needs a few hundredths of that).
+//
+// A device that keeps no real time (SDL's dummy device sleeps between requests
+// and runs 5 to 9 per cent slow) outruns any trim: when the smoothed lead
+// strays by more than GrossErrorSamples the card is moved at once, skipping or
+// holding that many samples, so the music stays within two ticks of the picture.
 #pragma once
 
 #include <cstdint>
@@ -24,15 +29,19 @@ public:
     static constexpr double SmoothingFrames = 70;
     // Seconds in which a trim would take up a difference in lead.
     static constexpr double CorrectionSeconds = 4;
+    // 40 ms: two device buffers, three quarters of a timer tick.
+    static constexpr int64_t GrossErrorSamples = 2000;
 
     explicit FrameLock(uint32_t card_rate_hz) : card_rate_hz_(card_rate_hz) {}
 
-    // At a retrace: `frame_samples` card samples lie before this frame, and the
-    // card has made `card_samples`. Returns the speed factor for the device.
-    double OnRetrace(uint64_t frame_samples, uint64_t card_samples);
+    struct Steer {
+        double speed = 1.0;  // the device's speed factor
+        int64_t move = 0;    // card samples to skip (positive) or hold back (negative) now
+    };
 
-    // The card's lead over the frames now, less the lead it keeps, in samples.
-    double error_samples() const { return settled_ ? smoothed_ - kept_lead_ : 0; }
+    // At a retrace: `frame_samples` card samples lie before this frame, and the
+    // card stands at `card_samples` (moves asked for included).
+    Steer OnRetrace(uint64_t frame_samples, uint64_t card_samples);
 
 private:
     uint32_t card_rate_hz_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 
 namespace host {
 
@@ -47,7 +48,7 @@ private:
 
 SdlAudio::~SdlAudio() { Close(); }
 
-bool SdlAudio::Open(uint32_t source_rate_hz, Fill fill, std::string* error) {
+bool SdlAudio::Open(uint32_t source_rate_hz, Fill fill, std::string* error, bool start) {
     Close();
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -73,12 +74,7 @@ bool SdlAudio::Open(uint32_t source_rate_hz, Fill fill, std::string* error) {
     }
     fill_ = std::move(fill);
     resampler_ = Resampler::ForDevice(
-        source_rate_hz, uint32_t(have.freq),
-        [this](int16_t* out, size_t count) {
-            fill_(out, count);
-            source_samples_.fetch_add(count);
-        },
-        error);
+        source_rate_hz, uint32_t(have.freq), [this](int16_t* out, size_t count) { FillSource(out, count); }, error);
     if (!resampler_) {
         SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -89,8 +85,8 @@ bool SdlAudio::Open(uint32_t source_rate_hz, Fill fill, std::string* error) {
     device_rate_hz_ = uint32_t(have.freq);
     mono_.resize(have.samples);
     latency_ms_ = 1000.0 * (have.samples + resampler_->delay_samples()) / have.freq;
-    paused_ = false;
-    SDL_PauseAudioDevice(device_, 0);
+    paused_ = !start;
+    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
     return true;
 }
 
@@ -109,6 +105,23 @@ void SdlAudio::Play(int16_t* out, size_t frames) {
     resampler_->Pull(mono_.data(), frames);
     for (size_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels_; ++c) *out++ = mono_[i];
+}
+
+void SdlAudio::FillSource(int16_t* out, size_t count) {
+    if (int64_t move = pending_move_.load(); move > 0) {
+        skipped_.resize(count);
+        for (int64_t left = move; left > 0; left -= int64_t(count))
+            fill_(skipped_.data(), std::min(size_t(left), count));
+        pending_move_.fetch_sub(move);
+    } else if (move < 0) {
+        size_t held = std::min(size_t(-move), count);
+        std::fill(out, out + held, int16_t(0));
+        pending_move_.fetch_add(int64_t(held));
+        out += held;
+        count -= held;
+    }
+    fill_(out, count);
+    source_samples_.fetch_add(count);
 }
 
 void SdlAudio::Lock() {

@@ -26,9 +26,10 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Opens the default device and starts it; false with a one-line reason when
-    // there is no sound device.
-    bool Open(uint32_t source_rate_hz, Fill fill, std::string* error);
+    // Opens the default device and starts it (or leaves it paused, for
+    // Pause(false) to start); false with a one-line reason when there is no
+    // sound device.
+    bool Open(uint32_t source_rate_hz, Fill fill, std::string* error, bool start = true);
 
     // While locked the fill does not run: the main thread may touch what it uses.
     void Lock();
@@ -48,7 +49,15 @@ public:
     // step with another clock. Takes effect at the device's next request.
     void SetSpeed(double factor) { speed_.store(factor); }
 
-    // Source samples the fill has made so far.
+    // Moves the source's time at the device's next requests: `samples` > 0 are
+    // made and thrown away (the music skips ahead), < 0 are held back (silence
+    // while the source's time stands still). For a device that keeps no time.
+    void Move(int64_t samples) {
+        pending_move_.fetch_add(samples);
+        source_samples_.fetch_add(uint64_t(samples));
+    }
+
+    // Source samples the fill has made so far, with the moves asked for.
     uint64_t source_samples() const { return source_samples_.load(); }
 
     uint32_t device_rate_hz() const { return device_rate_hz_; }
@@ -64,6 +73,7 @@ public:
 private:
     static void Callback(void* self, uint8_t* stream, int bytes);
     void Play(int16_t* out, size_t frames);
+    void FillSource(int16_t* out, size_t count);
 
     uint32_t device_ = 0;  // SDL_AudioDeviceID
     Fill fill_;
@@ -76,6 +86,8 @@ private:
     std::atomic<double> speed_{1.0};
     double applied_speed_ = 1.0;  // the audio thread's own copy
     std::atomic<uint64_t> source_samples_{0};
+    std::atomic<int64_t> pending_move_{0};
+    std::vector<int16_t> skipped_;  // where skipped samples go
 };
 
 }  // namespace host
