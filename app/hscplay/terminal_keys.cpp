@@ -47,7 +47,10 @@ void RestoreOnEveryExit() {
 }  // namespace
 
 TerminalKeys::TerminalKeys() {
-    if (isatty(STDIN_FILENO) != 1 || tcgetattr(STDIN_FILENO, &saved_settings) != 0) return;
+    // A player started in the background (`hscplay song.hsc &`) leaves the
+    // terminal to the shell: changing it would stop the process (SIGTTOU).
+    if (isatty(STDIN_FILENO) != 1 || tcgetpgrp(STDIN_FILENO) != getpgrp()) return;
+    if (tcgetattr(STDIN_FILENO, &saved_settings) != 0) return;
     RestoreOnEveryExit();
     struct termios raw = saved_settings;
     raw.c_lflag &= tcflag_t(~(ICANON | ECHO));

@@ -2,8 +2,9 @@
 // come one by one, unechoed; Ctrl-C still interrupts) while a TerminalKeys
 // lives, and given back as it was on every way out: the object's end, exit(),
 // and the fatal signals (the settings are put back, then the signal goes on to
-// end the process as it would have). Standard input that is not a terminal is
-// left alone and gives no keys.
+// end the process as it would have). Standard input that is not a terminal, or
+// a terminal this process does not have in the foreground, is left alone and
+// gives no keys.
 #pragma once
 
 namespace host {

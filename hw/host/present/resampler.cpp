@@ -7,9 +7,9 @@
 namespace host {
 
 namespace {
-// Input asked of the source at once when pulled: 256 samples are 5 ms of the
+// Input asked of the source at once when pulled: 64 samples are 1.3 ms of the
 // card, so the converter holds little sound beyond what the device asked for.
-constexpr size_t PullBlockSamples = 256;
+constexpr size_t PullBlockSamples = 64;
 
 // 16-bit in and out, rounded rather than dithered, so that a file made twice is
 // the same file.
@@ -104,7 +104,5 @@ void Resampler::SetSpeed(double factor) {
     constexpr size_t SlewSamples = 256;
     soxr_set_io_ratio(converter_, nominal_ratio_ * factor, SlewSamples);
 }
-
-double Resampler::delay_samples() const { return soxr_delay(converter_); }
 
 }  // namespace host

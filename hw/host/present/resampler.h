@@ -43,10 +43,9 @@ public:
     void SetSpeed(double factor);
     static constexpr double MaxSpeedTrim = 0.005;
 
-    // Input samples taken from the source so far (pulled).
+    // Input samples taken from the source so far (pulled). The variable-rate
+    // filter reads about 270 of them (5.5 ms of the card) ahead of its output.
     uint64_t input_taken() const { return input_taken_; }
-    // The filter's delay, in output samples.
-    double delay_samples() const;
 
 private:
     Resampler(soxr* converter, double nominal_ratio, Source source);

@@ -10,9 +10,10 @@ namespace host {
 namespace {
 // Used when SDL cannot say what the device plays best.
 constexpr int FallbackRateHz = 48000;
-// The device's buffer: the largest power of two that stays within 25 ms (1024
-// samples at 44100 and 48000 Hz: 23 and 21 ms), about one display frame.
-constexpr int MaxBufferMs = 25;
+// What lies between the card and the device is about one display frame: the
+// device's buffer, the largest power of two within 19 ms (512 samples at 44100
+// and 48000 Hz: 11.6 and 10.7 ms), and the 5-6 ms the resampler reads ahead.
+constexpr int MaxBufferMs = 19;
 
 Uint16 BufferSamples(int rate_hz) {
     Uint16 samples = 256;
@@ -84,7 +85,7 @@ bool SdlAudio::Open(uint32_t source_rate_hz, Fill fill, std::string* error, bool
     channels_ = have.channels;
     device_rate_hz_ = uint32_t(have.freq);
     mono_.resize(have.samples);
-    latency_ms_ = 1000.0 * (have.samples + resampler_->delay_samples()) / have.freq;
+    buffer_ms_ = 1000.0 * have.samples / have.freq;
     paused_ = !start;
     SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
     return true;

@@ -1,5 +1,6 @@
 // The sound device: SDL2 plays at the device's own rate, and asks for samples
-// from its own thread about every 20 ms (one buffer of about a display frame).
+// from its own thread about every 11 ms; with what the resampler reads ahead,
+// the card renders about one display frame (16-17 ms) before it is played.
 // The source renders mono 16-bit samples at its own rate (the FM card's
 // 49716 Hz); libsoxr converts them to the device's rate, so that SDL's own
 // converter never runs. SDL's types stay in this presenter.
@@ -61,9 +62,8 @@ public:
     uint64_t source_samples() const { return source_samples_.load(); }
 
     uint32_t device_rate_hz() const { return device_rate_hz_; }
-    // What lies between a sample the source makes and the loudspeaker: the
-    // device's buffer and the resampler's filter, in milliseconds.
-    double latency_ms() const { return latency_ms_; }
+    // The device's buffer, in milliseconds.
+    double buffer_ms() const { return buffer_ms_; }
 
     // Stops the device; the fill never runs again.
     void Close();
@@ -80,7 +80,7 @@ private:
     std::unique_ptr<Resampler> resampler_;
     int channels_ = 1;
     uint32_t device_rate_hz_ = 0;
-    double latency_ms_ = 0;
+    double buffer_ms_ = 0;
     bool paused_ = false;
     std::vector<int16_t> mono_;
     std::atomic<double> speed_{1.0};
