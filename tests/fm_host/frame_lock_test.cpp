@@ -33,7 +33,7 @@ Outcome RunAnHour(double ppm, bool locked) {
     const double callback_period = DeviceBufferSamples / (DeviceRateHz * (1 + ppm * 1e-6));
     const double frame_period = 1 / TextFrame.rate_hz();
     const double nominal_ratio = FmCard::SampleRateHz / DeviceRateHz;
-    FrameLock lock(FmCard::SampleRateHz);
+    FrameLock lock(FmCard::SampleRateHz, DeviceBufferSamples * nominal_ratio);
     double speed = 1, taken = 0, widest = 0;
     int moves = 0;
     uint64_t card_samples = 0;  // taken from the card in whole blocks

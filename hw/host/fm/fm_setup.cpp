@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/common_options.h"
 #include "hw/host/fm/frame_lock.h"
@@ -40,14 +41,15 @@ public:
                          program_invocation_short_name);
             audio.Close();
         }
-        if (audio.is_open() && !started_) {
+        if (audio.is_open() && !lock_) {
             // The card's time begins with the first frame's, not while the
             // window and the program get going.
-            started_ = true;
+            const double lead = audio.buffer_ms() * FmCard::SampleRateHz / 1000 + Resampler::LookaheadInputSamples;
+            lock_.emplace(FmCard::SampleRateHz, lead);
             audio.Pause(false);
         }
         if (audio.is_open()) {
-            FrameLock::Steer steer = lock_.OnRetrace(frame_samples, audio.source_samples());
+            FrameLock::Steer steer = lock_->OnRetrace(frame_samples, audio.source_samples());
             audio.SetSpeed(steer.speed);
             if (steer.move != 0) audio.Move(steer.move);
             return;
@@ -78,8 +80,7 @@ private:
 
     InstalledCard& installed_;
     FramePeriod period_;
-    FrameLock lock_{FmCard::SampleRateHz};
-    bool started_ = false;
+    std::optional<FrameLock> lock_;  // from the first retrace with a sound device
 };
 
 [[noreturn]] void FailSetup(const std::string& error) {

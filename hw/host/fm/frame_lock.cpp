@@ -12,19 +12,17 @@ FrameLock::Steer FrameLock::OnRetrace(uint64_t frame_samples, uint64_t card_samp
     ++seen_;
     smoothed_ += (lead - smoothed_) / std::min(double(seen_), SmoothingFrames);
     if (seen_ < SettleFrames) return {};
-    if (!settled_) {
-        settled_ = true;
-        kept_lead_ = smoothed_;
-    }
     Steer steer;
-    const double error = smoothed_ - kept_lead_;
+    const double error = smoothed_ - target_lead_;
     if (error > GrossErrorSamples || error < -GrossErrorSamples) {
         // The card's place moves at once (the device makes the move good at its
         // next requests), and its smoothed lead with it.
         steer.move = -int64_t(error);
-        smoothed_ = kept_lead_;
+        smoothed_ = target_lead_;
     }
-    const double trim = -(smoothed_ - kept_lead_) / (card_rate_hz_ * CorrectionSeconds);
+    const double left = smoothed_ - target_lead_;
+    const double beyond = left - std::clamp(left, -DeadBandSamples, DeadBandSamples);
+    const double trim = -beyond / (card_rate_hz_ * CorrectionSeconds);
     steer.speed = 1.0 + std::clamp(trim, -Resampler::MaxSpeedTrim, Resampler::MaxSpeedTrim);
     return steer;
 }

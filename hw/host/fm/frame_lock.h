@@ -3,8 +3,9 @@
 // frames never quite agree: 50 ppm apart, the music would lose a timer tick to
 // the picture every 15 minutes. So at each retrace the card's lead over the
 // frames (the card samples made, less the samples that lie before this frame)
-// is compared with its lead once the device has settled, and the difference,
-// smoothed over about a second, trims the speed at which the resampler takes
+// is compared with the lead it should have (what the device's buffer and the
+// resampler hold, so that what is heard is what the frame shows), and the
+// difference, smoothed over about a second, trims (beyond a dead band of 20 ms) the speed at which the resampler takes
 // the card's samples: a lead that grows slows the card, one that shrinks
 // speeds it up, by at most half a per cent (under 9 cents of pitch; a real
 // device needs a few hundredths of that).
@@ -21,18 +22,22 @@ namespace host {
 
 class FrameLock {
 public:
-    // Retraces before the lead is taken as the one to keep: the device's first
-    // requests come in a burst while it fills its buffers.
+    // Retraces before the lead is steered: the device's first requests come in
+    // a burst while it fills its buffers.
     static constexpr uint32_t SettleFrames = 35;
     // Frames over which the measured lead is smoothed (the card moves in steps
     // of a device buffer, about 1000 samples).
     static constexpr double SmoothingFrames = 70;
     // Seconds in which a trim would take up a difference in lead.
     static constexpr double CorrectionSeconds = 4;
+    // A difference this small (20 ms, the swing of a device that asks for a
+    // buffer at a time) is left alone, so that the pitch holds still.
+    static constexpr double DeadBandSamples = 1000;
     // 40 ms: two device buffers, three quarters of a timer tick.
     static constexpr int64_t GrossErrorSamples = 2000;
 
-    explicit FrameLock(uint32_t card_rate_hz) : card_rate_hz_(card_rate_hz) {}
+    // `lead_samples`: card samples made but not yet heard when all is well.
+    FrameLock(uint32_t card_rate_hz, double lead_samples) : card_rate_hz_(card_rate_hz), target_lead_(lead_samples) {}
 
     struct Steer {
         double speed = 1.0;  // the device's speed factor
@@ -45,10 +50,9 @@ public:
 
 private:
     uint32_t card_rate_hz_;
+    double target_lead_;
     uint32_t seen_ = 0;
-    bool settled_ = false;
     double smoothed_ = 0;
-    double kept_lead_ = 0;
 };
 
 }  // namespace host

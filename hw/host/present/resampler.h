@@ -43,9 +43,10 @@ public:
     void SetSpeed(double factor);
     static constexpr double MaxSpeedTrim = 0.005;
 
-    // Input samples taken from the source so far (pulled). The variable-rate
-    // filter reads about 270 of them (5.5 ms of the card) ahead of its output.
+    // Input samples taken from the source so far (pulled).
     uint64_t input_taken() const { return input_taken_; }
+    // What the variable-rate filter reads ahead of its output, about (5.5 ms of the card).
+    static constexpr double LookaheadInputSamples = 270;
 
 private:
     Resampler(soxr* converter, double nominal_ratio, Source source);
