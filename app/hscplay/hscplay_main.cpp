@@ -42,9 +42,11 @@ int main(int argc, char** argv) {
     bool info = false;
 
     CLI::App app{
-        "Plays a song module on an emulated OPL2 FM card: on the sound device, showing the song's\n"
-        "position, until the end or Ctrl-C; with --wav into a WAV file as fast as it renders\n"
-        "(by default one pass of the song, up to where it starts again).",
+        "Plays a song module on an emulated OPL2 FM card: on the sound device, showing the order\n"
+        "position, pattern, row, speed and time, until the end, q or Ctrl-C; with --wav into a WAV\n"
+        "file as fast as it renders (by default one pass of the song, up to where it starts again).\n"
+        "Keys while playing on a terminal: space pauses, left/right go to the previous/next order\n"
+        "position, 1-9 mute or unmute a channel, q quits.",
         "hscplay"};
     host::AddVersionFlag(app);
     app.add_option("FILE", path, "the song module")->type_name("FILE")->required();
