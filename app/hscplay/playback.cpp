@@ -60,10 +60,12 @@ void Playback::OnTick() {
     status_.pattern = module_[fm::OrderListOffset + last_where_.position];
     status_.row = last_where_.row;
     last_where_ = where;
+    skipped_ = false;
 }
 
 void Playback::Skip(int steps) {
-    int target = int(status_.position) + steps;
+    // Skips before the next row is played count from the place skipped to.
+    int target = int(skipped_ ? last_where_.position : status_.position.load()) + steps;
     if (steps < 0) {
         // Back over jump entries to the nearest position holding a pattern.
         while (target > 0 && module_[fm::OrderListOffset + target] > fm::OrderLastPattern) --target;
@@ -71,6 +73,7 @@ void Playback::Skip(int steps) {
     }
     fm::PlayerJumpTo(uint8_t(target));
     last_where_ = fm::PlayerWhere();
+    skipped_ = true;
 }
 
 void Playback::ToggleMute(uint8_t channel) { card_->SetChannelMuted(channel, !card_->channel_muted(channel)); }

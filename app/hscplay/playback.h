@@ -70,6 +70,7 @@ private:
     bool wav_open_ = false;
     uint64_t end_ = 0;
     fm::PlayerPosition last_where_{0, 0};
+    bool skipped_ = false;  // a skip since the last row played
     PlaybackStatus status_;
 };
 

@@ -325,11 +325,13 @@ protected:
         pid = -1;
         return status;
     }
+    // The order list 00 01 01 FF.
     std::string TwoPatterns() {
         std::vector<uint8_t> module = MakeTestModule();
         module.insert(module.end(), module.begin() + 1587, module.begin() + 1587 + 1152);
         module[1537] = 0x01;
-        module[1538] = 0xFF;
+        module[1538] = 0x01;
+        module[1539] = 0xFF;
         return Write("two.hsc", module);
     }
 
@@ -343,11 +345,11 @@ TEST_F(HscplayOnTerminal, KeysSkipMutePauseAndQuitWithTheTerminalGivenBack) {
     Start({TwoPatterns()});
     ASSERT_TRUE(WaitFor("pos 00  pat 00  row")) << screen;
     EXPECT_FALSE(TerminalCooked()) << "keys come one by one, unechoed";
-    Press("\033[C");
-    ASSERT_TRUE(WaitFor("pos 01  pat 01")) << screen;
+    Press("\033[C\033[C");  // two steps before the next row
+    ASSERT_TRUE(WaitFor("pos 02  pat 01")) << screen;
     Press("29");
     ASSERT_TRUE(WaitFor("muted 2 9")) << screen;
-    Press("\033[D");
+    Press("\033[D\033[D");
     ASSERT_TRUE(WaitFor("pos 00  pat 00")) << screen;
     Press("2 ");
     ASSERT_TRUE(WaitFor("muted 9  [paused]")) << screen;
