@@ -1,11 +1,9 @@
 #include "app/common_options.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
+#include "hw/host/files/output_path.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <set>
 
@@ -25,13 +23,6 @@ RawFrameFiles& Raw(const CLI::App& app) {
     // One parse per process; keyed by the app so tests may build several.
     static std::map<const CLI::App*, RawFrameFiles> raw;
     return raw[&app];
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 }  // namespace
@@ -77,42 +68,6 @@ bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* probl
     return true;
 }
 
-bool CheckOutputPath(const std::string& path, std::string* problem) {
-    if (path.empty()) {
-        *problem = "an empty file name";
-        return false;
-    }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            *problem = path + ": is a folder";
-            return false;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            *problem = path + ": is not a plain file";
-            return false;
-        }
-    }
-    // Files are written beside their target and renamed into place: the folder must be writable.
-    std::string folder = FolderOf(path);
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        *problem = path + ": folder " + folder + " does not exist";
-        return false;
-    }
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        *problem = path + ": cannot write in folder " + folder + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-void UsageError(const CLI::App& app, const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), problem.c_str());
-    std::exit(UsageExitCode);
-}
-
-void AddVersionFlag(CLI::App& app) { app.set_version_flag("--version", app.get_name() + " " + PROGRAMS_VERSION); }
-
 CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
                                 const std::string& description, uint32_t last) {
     Raw(app).frame_lists.emplace_back(name, &frames);
@@ -150,23 +105,7 @@ CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav
 }
 
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options) {
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        std::exit(0);
-    } catch (const CLI::CallForVersion& version) {
-        std::printf("%s\n", version.what());
-        std::exit(0);
-    } catch (const CLI::CallForAllHelp&) {
-        std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
-        std::exit(0);
-    } catch (const CLI::ParseError& e) {
-        std::string what = e.what();
-        for (char& c : what)
-            if (c == '\n') c = ' ';
-        UsageError(app, what);
-    }
+    ParseOrExit(app, argc, argv);
 
     RawFrameFiles& raw = Raw(app);
     std::string problem;

@@ -20,10 +20,9 @@
 #include <string>
 #include <vector>
 
-namespace host {
+#include "app/cli/parse_or_exit.h"
 
-// Exit code for a command line that cannot be run.
-inline constexpr int UsageExitCode = 2;
+namespace host {
 
 // "F:PATH": a file written with the state of display frame F (frames count from 1).
 struct FrameFile {
@@ -40,10 +39,6 @@ struct CommonOptions {
 
 void AddCommonOptions(CLI::App& app, CommonOptions& options);
 
-// --version: prints "name VERSION" on stdout and exits 0 (ParseOptionsOrExit
-// does it; a program that parses by itself catches CLI::CallForVersion).
-void AddVersionFlag(CLI::App& app);
-
 // A repeatable option of frame numbers at which something happens (a key is
 // pressed): a frame after --frames is refused like a --shot after it.
 CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
@@ -59,12 +54,6 @@ CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav
 
 // Parses, checks every output path, and returns only if the run can go ahead.
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options);
-
-// Prints "name: problem" on stderr and exits with UsageExitCode.
-[[noreturn]] void UsageError(const CLI::App& app, const std::string& problem);
-
-// Whether `path` names a file this process could create or replace; `problem` says why not.
-bool CheckOutputPath(const std::string& path, std::string* problem);
 
 // A frame number as options take it: a whole number from 1 to 2^32 - 1.
 bool ParseFrameNumber(const std::string& text, uint32_t* frame);

@@ -24,14 +24,16 @@ TEST(AudioThread, SongCallsPauseAndRetracesAreSafeAgainstTheCallback) {
     FmOptions options;
     options.realtime_audio = true;
     options.emulator = "satoh";  // the quickest: more callbacks in the time
-    InstallFmCard(options);
+    std::string error;
+    ASSERT_TRUE(InstallFmCard(options, &error)) << error;
     ASSERT_TRUE(TheInstalledCard().audio.is_open());
     const std::vector<uint8_t> module = MakeTestModule();
     const uint64_t first = TheInstalledCard().audio.source_samples();
     for (int round = 0; round < 60; ++round) {
         hw::StartSong(module.data(), static_cast<uint16_t>(module.size()));
         for (int frame = 0; frame < 3; ++frame) {
-            host::Run().BeginRetrace();
+            host::Run().EndFrame();
+            host::Run().BeginFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (round % 10 == 5) PauseMusic(true);
