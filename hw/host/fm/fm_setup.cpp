@@ -108,7 +108,8 @@ bool InstallFmCard(const FmOptions& options, std::string* error) {
     installed.song = options.song;
 
     static FmRunObserver observer(installed, options.frame_period);
-    if (!observer.recorder.Open(*installed.card, options.wav_path, options.wav_rate_hz, options.opl_log_path, error)) return false;
+    if (!observer.recorder.Open(*installed.card, options.wav_path, options.wav_rate_hz, options.opl_log_path, error))
+        return false;
     Run().AddObserver(&observer);
 
     if (options.realtime_audio && options.card_present) {
