@@ -4,14 +4,14 @@
 // the picture every 15 minutes. So at each retrace the card's lead over the
 // frames (the card samples made, less the samples that lie before this frame)
 // is compared with the lead it should have (what the device's buffer and the
-// resampler hold, so that what is heard is what the frame shows), and the
-// difference, smoothed over about a second, trims (beyond a dead band of 20 ms) the speed at which the resampler takes
-// the card's samples: a lead that grows slows the card, one that shrinks
-// speeds it up, by at most half a per cent (under 9 cents of pitch; a real
-// device needs a few hundredths of that).
+// resampler hold, so that what is heard is what the frame shows). A difference
+// beyond a dead band of 20 ms, smoothed over about a second, trims the speed at
+// which the resampler takes the card's samples: a lead that grows slows the
+// card, one that shrinks speeds it up, by at most half a per cent (under 9
+// cents of pitch; a real device needs a few hundredths of that).
 //
 // A device that keeps no real time (SDL's dummy device sleeps between requests
-// and runs 5 to 9 per cent slow) outruns any trim: when the smoothed lead
+// and runs 3 to 9 per cent off) outruns any trim: when the smoothed lead
 // strays by more than GrossErrorSamples the card is moved at once, skipping or
 // holding that many samples, so the music stays within two ticks of the picture.
 #pragma once
@@ -26,7 +26,7 @@ public:
     // a burst while it fills its buffers.
     static constexpr uint32_t SettleFrames = 35;
     // Frames over which the measured lead is smoothed (the card moves in steps
-    // of a device buffer, about 1000 samples).
+    // of a device buffer, about 500 samples).
     static constexpr double SmoothingFrames = 70;
     // Seconds in which a trim would take up a difference in lead.
     static constexpr double CorrectionSeconds = 4;
