@@ -1,0 +1,58 @@
+#include "app/titlecard_ansi.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <span>
+
+#include "hw/host/files/atomic_file.h"
+#include "hw/host/terminal/ansi_art.h"
+#include "titlecard/frame_set.h"
+
+namespace host {
+
+namespace {
+
+constexpr int RowBytes = 160;
+// The board's name: row 3, the 17 cells of the field between the ornaments.
+constexpr int NameRow = 3;
+constexpr int NameColumn = 27;
+constexpr int NameCells = 17;
+
+std::string BoardName() {
+    std::string name;
+    for (int cell = 0; cell < NameCells; ++cell)
+        name += char(FrameSet[0][NameRow * RowBytes + (NameColumn + cell) * 2]);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    return name;
+}
+
+std::string WriteScreen(int screen, const std::string& path) {
+    SauceFields sauce;
+    sauce.title = BoardName();
+    sauce.date = SauceDateToday();
+    std::string bytes =
+        AnsiArtFile(std::span<const uint8_t, TextScreenBytes>(FrameSet[screen], TextScreenBytes), sauce);
+    std::string error;
+    if (!WriteWholeFile(path, bytes, &error)) return error;
+    return "";
+}
+
+}  // namespace
+
+std::string WriteCardAnsi(const std::string& path) { return WriteScreen(0, path); }
+
+std::string WriteCardAnsiCycle(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return folder + ": " + std::strerror(errno);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return folder + ": is not a folder";
+    for (int screen = 0; screen < FrameCount; ++screen) {
+        std::string problem = WriteScreen(screen, folder + "/screen-" + std::to_string(screen) + ".ans");
+        if (!problem.empty()) return problem;
+    }
+    return "";
+}
+
+}  // namespace host

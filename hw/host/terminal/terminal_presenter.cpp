@@ -1,0 +1,65 @@
+#include "hw/host/terminal/terminal_presenter.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "hw/host/terminal/terminal_keys.h"
+#include "hw/host/terminal/terminal_session.h"
+
+namespace host {
+
+std::unique_ptr<TerminalPresenter> TerminalPresenter::Open(FramePeriod period, KeyHandler on_key, std::string* error) {
+    if (!::isatty(STDOUT_FILENO)) {
+        *error = "--terminal: standard output is not a terminal";
+        return nullptr;
+    }
+    // What DOS prints goes to standard output while the card has the alternate screen:
+    // held in the stream's buffer, it reaches the normal screen when the run ends and
+    // the terminal is given back. Nothing has been written to the stream yet.
+    std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+    if (!terminal_session::Open(STDOUT_FILENO, STDIN_FILENO, error)) return nullptr;
+    auto colours = TerminalCanvas::ColoursFor(std::getenv("COLORTERM"));
+    std::unique_ptr<TerminalPresenter> presenter(new TerminalPresenter(period, std::move(on_key), colours));
+    presenter->FollowSize();
+    return presenter;
+}
+
+TerminalPresenter::TerminalPresenter(FramePeriod period, KeyHandler on_key, TerminalCanvas::Colours colours)
+    : on_key_(std::move(on_key)), pacer_(period), canvas_(colours) {}
+
+void TerminalPresenter::OnRetrace(uint32_t frame) {
+    if (terminal_session::restored()) return;
+    if (terminal_session::TakeResize()) FollowSize();
+    ReadKeys();
+    pacer_.WaitUntilDue(frame);
+    Paint();
+}
+
+void TerminalPresenter::OnFrame(uint32_t) {
+    frame_ = TheTextScreen().memory;
+    have_frame_ = true;
+}
+
+void TerminalPresenter::OnEnd(bool) { terminal_session::Restore(); }
+
+void TerminalPresenter::FollowSize() {
+    int rows = 0, columns = 0;
+    terminal_session::Size(&rows, &columns);
+    canvas_.Resize(rows, columns);
+}
+
+void TerminalPresenter::ReadKeys() {
+    std::string bytes = terminal_session::ReadAvailable();
+    if (bytes.empty() || !on_key_) return;
+    for (uint16_t key : DecodeTerminalKeys(bytes)) on_key_(key);
+}
+
+void TerminalPresenter::Paint() {
+    if (!have_frame_) return;
+    std::string bytes = canvas_.Paint(frame_);
+    if (!bytes.empty()) terminal_session::Write(bytes);
+}
+
+}  // namespace host
