@@ -1,5 +1,7 @@
 #include "hw/host/terminal/ansi_art.h"
 
+#include "hw/host/terminal/text_attribute.h"
+
 namespace host {
 
 namespace {
@@ -7,14 +9,10 @@ namespace {
 constexpr int Columns = 80;
 constexpr int Rows = 25;
 
-// ANSI numbers its colours black, red, green, yellow, blue, magenta, cyan, white; the
-// attribute's bits are blue (1), green (2), red (4).
-constexpr int AnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-bool Blank(uint8_t character) { return character == 0x00 || character == 0x20 || character == 0xFF; }
-
 // A blank cell on black shows nothing: rows end before such cells.
-bool ShowsNothing(uint8_t character, uint8_t attribute) { return Blank(character) && (attribute & 0x70) == 0; }
+bool ShowsNothing(uint8_t character, uint8_t attribute) {
+    return BlankGlyph(character) && BackgroundOf(attribute) == 0;
+}
 
 uint8_t StoredCharacter(uint8_t character) {
     switch (character) {
@@ -45,8 +43,8 @@ public:
     std::string out = "\x1b[0m";
 
     void Cell(uint8_t character, uint8_t attribute) {
-        Rendition want{attribute & 7, (attribute >> 4) & 7, (attribute & 8) != 0, (attribute & 0x80) != 0};
-        if (Blank(character)) {  // only the background shows
+        Rendition want{ForegroundOf(attribute) & 7, BackgroundOf(attribute), (attribute & 8) != 0, BlinkOf(attribute)};
+        if (BlankGlyph(character)) {  // only the background shows
             want.foreground = now_.foreground;
             want.bright = now_.bright;
             want.blink = now_.blink;
@@ -68,8 +66,8 @@ private:
         }
         if (want.bright && !now_.bright) add(1);
         if (want.blink && !now_.blink) add(5);
-        if (want.foreground != now_.foreground) add(30 + AnsiColour[want.foreground]);
-        if (want.background != now_.background) add(40 + AnsiColour[want.background]);
+        if (want.foreground != now_.foreground) add(30 + AnsiColourOf(want.foreground));
+        if (want.background != now_.background) add(40 + AnsiColourOf(want.background));
         now_ = want;
         if (!codes.empty()) out += "\x1b[" + codes + "m";
     }

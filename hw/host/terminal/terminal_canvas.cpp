@@ -4,23 +4,13 @@
 
 #include "hw/host/present/text_render.h"
 #include "hw/host/terminal/cp437_unicode.h"
+#include "hw/host/terminal/text_attribute.h"
 
 namespace host {
 
 namespace {
 
 constexpr const char* Csi = "\x1b[";
-
-// The terminal's colour numbers run black, red, green, yellow, blue, magenta, cyan,
-// white; the VGA's attribute bits are blue (1), green (2), red (4).
-constexpr int AnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// Codes 00h, 20h and FFh draw no pixels of the foreground.
-bool Blank(uint8_t character) { return character == 0x00 || character == 0x20 || character == 0xFF; }
-
-// After mode 03h bit 7 is blink, not background intensity: backgrounds are the dark eight.
-int Foreground(uint8_t attribute) { return attribute & 0x0F; }
-int Background(uint8_t attribute) { return (attribute >> 4) & 0x07; }
 
 void PutNumber(std::string& out, int value) { out += std::to_string(value); }
 
@@ -91,9 +81,9 @@ std::string TerminalCanvas::TooSmallMessage() const {
 // Two cells look the same when their glyphs and the colours those glyphs show agree:
 // a blank cell shows only its background.
 bool TerminalCanvas::LooksSame(Cell a, Cell b) {
-    if (Background(a.attribute) != Background(b.attribute)) return false;
-    if (Blank(a.character) && Blank(b.character)) return true;
-    return a.character == b.character && Foreground(a.attribute) == Foreground(b.attribute);
+    if (BackgroundOf(a.attribute) != BackgroundOf(b.attribute)) return false;
+    if (BlankGlyph(a.character) && BlankGlyph(b.character)) return true;
+    return a.character == b.character && ForegroundOf(a.attribute) == ForegroundOf(b.attribute);
 }
 
 void TerminalCanvas::PutCell(std::string& out, int row, int column, Cell cell) {
@@ -104,7 +94,7 @@ void TerminalCanvas::PutCell(std::string& out, int row, int column, Cell cell) {
         PutNumber(out, left_ + column + 1);
         out += 'H';
     }
-    PutColours(out, cell.attribute, Blank(cell.character));
+    PutColours(out, cell.attribute, BlankGlyph(cell.character));
     out += Cp437Utf8(cell.character);
     cursor_row_ = row;
     // With autowrap off the cursor stays in the last column after writing there.
@@ -112,7 +102,7 @@ void TerminalCanvas::PutCell(std::string& out, int row, int column, Cell cell) {
 }
 
 void TerminalCanvas::PutColours(std::string& out, uint8_t attribute, bool background_only) {
-    int foreground = Foreground(attribute), background = Background(attribute);
+    int foreground = ForegroundOf(attribute), background = BackgroundOf(attribute);
     bool set_foreground = !background_only && foreground != foreground_;
     bool set_background = background != background_;
     if (!set_foreground && !set_background) return;
@@ -122,7 +112,7 @@ void TerminalCanvas::PutColours(std::string& out, uint8_t attribute, bool backgr
             out += "38";
             PutRgb(out, foreground);
         } else {
-            PutNumber(out, (foreground & 8 ? 90 : 30) + AnsiColour[foreground & 7]);
+            PutNumber(out, (foreground & 8 ? 90 : 30) + AnsiColourOf(foreground));
         }
         foreground_ = foreground;
     }
@@ -132,7 +122,7 @@ void TerminalCanvas::PutColours(std::string& out, uint8_t attribute, bool backgr
             out += "48";
             PutRgb(out, background);
         } else {
-            PutNumber(out, 40 + AnsiColour[background]);
+            PutNumber(out, 40 + AnsiColourOf(background));
         }
         background_ = background;
     }
