@@ -17,7 +17,10 @@ namespace {
 // hidden, autowrap off so a cell in the last column never scrolls the screen.
 constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 // CAN first: it ends any escape sequence a signal cut short, so the rest is understood.
-constexpr char RestoreSequence[] = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// The card's screen is cleared and the cursor put home before the normal screen comes
+// back: a terminal without an alternate screen (the Linux console) is then left as DOS
+// leaves the screen, with what follows printed at its top.
+constexpr char RestoreSequence[] = "\x18\x1b[0m\x1b[2J\x1b[H\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
