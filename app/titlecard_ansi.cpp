@@ -1,11 +1,13 @@
 #include "app/titlecard_ansi.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <span>
 
+#include "app/common_options.h"
 #include "hw/host/files/atomic_file.h"
 #include "hw/host/terminal/ansi_art.h"
 #include "titlecard/frame_set.h"
@@ -43,6 +45,20 @@ std::string WriteScreen(int screen, const std::string& path) {
 }  // namespace
 
 std::string WriteCardAnsi(const std::string& path) { return WriteScreen(0, path); }
+
+bool CheckAnsiCycleFolder(const std::string& folder, std::string* problem) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return CheckOutputPath(folder, problem);  // made by the export
+    if (!S_ISDIR(st.st_mode)) {
+        *problem = folder + ": is not a folder";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        *problem = folder + ": cannot write in it: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
 
 std::string WriteCardAnsiCycle(const std::string& folder) {
     if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return folder + ": " + std::strerror(errno);
