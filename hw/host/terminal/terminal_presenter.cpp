@@ -11,15 +11,15 @@
 namespace host {
 
 std::unique_ptr<TerminalPresenter> TerminalPresenter::Open(FramePeriod period, KeyHandler on_key, std::string* error) {
-    if (!::isatty(STDOUT_FILENO)) {
-        *error = "--terminal: standard output is not a terminal";
+    std::string problem;
+    if (!terminal_session::Open(STDOUT_FILENO, STDIN_FILENO, &problem)) {
+        *error = "--terminal: " + problem;
         return nullptr;
     }
     // What DOS prints goes to standard output while the card has the alternate screen:
     // held in the stream's buffer, it reaches the normal screen when the run ends and
     // the terminal is given back. Nothing has been written to the stream yet.
     std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
-    if (!terminal_session::Open(STDOUT_FILENO, STDIN_FILENO, error)) return nullptr;
     auto colours = TerminalCanvas::ColoursFor(std::getenv("COLORTERM"));
     std::unique_ptr<TerminalPresenter> presenter(new TerminalPresenter(period, std::move(on_key), colours));
     presenter->FollowSize();

@@ -158,8 +158,9 @@ std::string ReadAvailable() {
         char buffer[256];
         ssize_t count = ::read(input_fd, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && errno == EAGAIN) break;
         if (count <= 0) {
-            input_open = input_is_terminal && count < 0 && errno == EAGAIN;  // end of input: no more keys
+            input_open = false;  // end of input (a closed pipe, a hung-up terminal): no more keys
             break;
         }
         bytes.append(buffer, size_t(count));
