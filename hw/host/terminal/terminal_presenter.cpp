@@ -21,9 +21,7 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::Open(FramePeriod period, K
     // the terminal is given back. Nothing has been written to the stream yet.
     std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
     auto colours = TerminalCanvas::ColoursFor(std::getenv("COLORTERM"));
-    std::unique_ptr<TerminalPresenter> presenter(new TerminalPresenter(period, std::move(on_key), colours));
-    presenter->FollowSize();
-    return presenter;
+    return std::unique_ptr<TerminalPresenter>(new TerminalPresenter(period, std::move(on_key), colours));
 }
 
 TerminalPresenter::TerminalPresenter(FramePeriod period, KeyHandler on_key, TerminalCanvas::Colours colours)
@@ -31,6 +29,11 @@ TerminalPresenter::TerminalPresenter(FramePeriod period, KeyHandler on_key, Term
 
 void TerminalPresenter::OnRetrace(uint32_t frame) {
     if (terminal_session::restored()) return;
+    if (!taken_) {
+        terminal_session::Take();
+        FollowSize();
+        taken_ = true;
+    }
     if (terminal_session::TakeResize()) FollowSize();
     ReadKeys();
     pacer_.WaitUntilDue(frame);

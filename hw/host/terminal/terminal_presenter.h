@@ -48,6 +48,7 @@ private:
     TerminalCanvas canvas_;
     std::array<uint8_t, TextScreen::Bytes> frame_{};  // the last completed display frame
     bool have_frame_ = false;
+    bool taken_ = false;  // the terminal is taken at the first retrace, after start-up's messages
 };
 
 }  // namespace host

@@ -30,7 +30,8 @@ int input_fd = -1;
 bool input_is_terminal = false;
 bool input_open = false;
 termios saved_modes{};
-volatile std::sig_atomic_t taken = 0;  // the terminal is ours and not yet given back
+volatile std::sig_atomic_t taken = 0;       // the terminal is ours and not yet given back
+volatile std::sig_atomic_t given_back = 0;  // it was ours and is no longer
 volatile std::sig_atomic_t resized = 0;
 struct sigaction previous_actions[NSIG];
 
@@ -64,6 +65,7 @@ void WriteAll(const char* bytes, size_t count) {
 void RestoreNow() {
     if (!taken) return;
     taken = 0;
+    given_back = 1;
     WriteAll(RestoreSequence, sizeof RestoreSequence - 1);
     if (input_is_terminal) ::tcsetattr(input_fd, TCSANOW, &saved_modes);
 }
@@ -130,6 +132,11 @@ bool Open(int output, int input, std::string* error) {
     }
     output_fd = output;
     input_fd = input;
+    return true;
+}
+
+void Take() {
+    if (taken || given_back) return;
     for (int signal_number : EndingSignals) Install(signal_number, OnEndingSignal);
     for (int signal_number : CrashSignals) Install(signal_number, OnCrashSignal);
     struct sigaction resize {};
@@ -142,7 +149,6 @@ bool Open(int output, int input, std::string* error) {
     TakeKeys();
     taken = 1;
     WriteAll(EnterSequence, sizeof EnterSequence - 1);
-    return true;
 }
 
 void Write(std::string_view bytes) {
@@ -190,6 +196,6 @@ void Restore() {
     RestoreNow();
 }
 
-bool restored() { return !taken; }
+bool restored() { return given_back; }
 
 }  // namespace host::terminal_session

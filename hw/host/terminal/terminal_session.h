@@ -19,9 +19,13 @@ namespace host {
 
 namespace terminal_session {
 
-// Takes over the terminal on `output_fd`, reading keys from `input_fd` (raw mode only
-// where it is a terminal). False, with a one-line `error`, if `output_fd` is not a terminal.
+// Chooses the terminal on `output_fd`, with keys from `input_fd`. False, with a
+// one-line `error`, if `output_fd` is not a terminal.
 bool Open(int output_fd, int input_fd, std::string* error);
+
+// Takes the terminal over (raw keys only where `input_fd` is a terminal). Until then
+// what the program prints (a warning at start-up) stays on the normal screen.
+void Take();
 
 // Writes all of `bytes` to the terminal unless it has been given back; the signals
 // above wait until the write is done, so a frame never lands on the restored screen.
@@ -36,8 +40,9 @@ void Size(int* rows, int* columns);
 // Whether the terminal was resized since the last call.
 bool TakeResize();
 
-// Gives the terminal back (again: nothing happens).
+// Gives the terminal back (again, or before Take: nothing happens).
 void Restore();
+// Whether it was taken and given back: nothing more is drawn.
 bool restored();
 
 }  // namespace terminal_session
