@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 
+#include "tests/support/temp_folder.h"
 #include "tests/terminal/pty_program.h"
 
 namespace {
@@ -50,6 +51,21 @@ TEST(TerminalPty, AKeyEndsTheCardAndBurpIsOnTheNormalScreen) {
     // DOS ends the line with CR LF; the terminal's output processing puts a CR before the LF.
     EXPECT_EQ(AfterRestore(card.output()), "- burp -\r\r\n");
     EXPECT_TRUE(LineMode(card.Modes()));
+}
+
+// A message of the run (here: a picture whose frame never came) is held while the card
+// is up and shown on the normal screen, before what DOS printed.
+TEST(TerminalPty, MessagesDuringTheCardAppearAfterIt) {
+    TempFolder folder;
+    PtyProgram card = StartCard({"--terminal", "--shot", "50000:" + (folder / "late.png")});
+    ASSERT_TRUE(card.WaitFor(CardText)) << card.output();
+    card.Type(" ");
+    card.Wait();
+    std::string after = AfterRestore(card.output());
+    EXPECT_NE(after.find("late.png"), std::string::npos) << after;
+    EXPECT_LT(after.find("late.png"), after.find("- burp -")) << after;
+    size_t restore = card.output().rfind(NormalScreen);
+    EXPECT_EQ(card.output().substr(0, restore).find("late.png"), std::string::npos);
 }
 
 TEST(TerminalPty, EverySignalThatEndsTheProgramGivesTheTerminalBack) {

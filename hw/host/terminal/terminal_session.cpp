@@ -1,7 +1,10 @@
 #include "hw/host/terminal/terminal_session.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,6 +33,10 @@ int input_fd = -1;
 bool input_is_terminal = false;
 bool input_open = false;
 termios saved_modes{};
+// Messages on standard error while the card is up are held and shown once the
+// terminal is back, instead of landing in the middle of the card.
+int saved_stderr = -1;
+int held_stderr = -1;
 volatile std::sig_atomic_t taken = 0;       // the terminal is ours and not yet given back
 volatile std::sig_atomic_t given_back = 0;  // it was ours and is no longer
 volatile std::sig_atomic_t resized = 0;
@@ -62,12 +69,43 @@ void WriteAll(const char* bytes, size_t count) {
     }
 }
 
+bool SameTerminal(int a, int b) {
+    struct stat sa {
+    }, sb{};
+    return ::isatty(a) && ::isatty(b) && ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+}
+
+void HoldStderr() {
+    if (!SameTerminal(STDERR_FILENO, output_fd)) return;
+    held_stderr = ::memfd_create("held-stderr", MFD_CLOEXEC);
+    saved_stderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (held_stderr >= 0 && saved_stderr >= 0 && ::dup2(held_stderr, STDERR_FILENO) >= 0) return;
+    if (held_stderr >= 0) ::close(held_stderr);
+    if (saved_stderr >= 0) ::close(saved_stderr);
+    held_stderr = saved_stderr = -1;
+}
+
+// Puts standard error back and shows what was held.
+void ReleaseStderr() {
+    if (saved_stderr < 0) return;
+    ::dup2(saved_stderr, STDERR_FILENO);
+    ::lseek(held_stderr, 0, SEEK_SET);
+    char buffer[512];
+    for (ssize_t count; (count = ::read(held_stderr, buffer, sizeof buffer)) > 0;) {
+        if (::write(STDERR_FILENO, buffer, size_t(count)) != count) break;
+    }
+    ::close(held_stderr);
+    ::close(saved_stderr);
+    held_stderr = saved_stderr = -1;
+}
+
 void RestoreNow() {
     if (!taken) return;
     taken = 0;
     given_back = 1;
     WriteAll(RestoreSequence, sizeof RestoreSequence - 1);
     if (input_is_terminal) ::tcsetattr(input_fd, TCSANOW, &saved_modes);
+    ReleaseStderr();
 }
 
 // Calls what was installed before for `signal_number`: its handler, or its default
@@ -147,6 +185,7 @@ void Take() {
 
     EndingSignalsHeld held;
     TakeKeys();
+    HoldStderr();
     taken = 1;
     WriteAll(EnterSequence, sizeof EnterSequence - 1);
 }

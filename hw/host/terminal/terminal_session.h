@@ -9,6 +9,8 @@
 // - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT: restored, then the signal goes on to
 //   the handler before (or its default: a core dump).
 // Restoring is async-signal-safe (a precomputed write and tcsetattr) and happens once.
+// What the program writes to standard error on the same terminal while it is taken is
+// held, and written out after the terminal is given back.
 // SIGWINCH is noted for the presenter to read the new size.
 #pragma once
 
