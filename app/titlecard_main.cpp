@@ -69,12 +69,12 @@ void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options
 
 // --ansi and --ansi-cycle: the files, then the end of the program.
 void ExportAnsiAndExit(const CLI::App& app, const TitleCardOptions& options) {
+    std::string folder = options.ansi_cycle_folder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     std::string problem;
-    if (!options.ansi_cycle_folder.empty() && !host::CheckAnsiCycleFolder(options.ansi_cycle_folder, &problem))
-        host::UsageError(app, problem);
+    if (!folder.empty() && !host::CheckAnsiCycleFolder(folder, &problem)) host::UsageError(app, problem);
     if (!options.ansi_path.empty()) problem = host::WriteCardAnsi(options.ansi_path);
-    if (problem.empty() && !options.ansi_cycle_folder.empty())
-        problem = host::WriteCardAnsiCycle(options.ansi_cycle_folder);
+    if (problem.empty() && !folder.empty()) problem = host::WriteCardAnsiCycle(folder);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), problem.c_str());
         std::exit(1);
@@ -132,8 +132,6 @@ int main(int argc, char** argv) {
     CLI::App app{"Shows the board's title card with its music until a key is pressed.", "titlecard"};
     TitleCardOptions options;
     ParseOrExit(app, argc, argv, options);
-    while (options.ansi_cycle_folder.size() > 1 && options.ansi_cycle_folder.back() == '/')
-        options.ansi_cycle_folder.pop_back();
     if (!options.ansi_path.empty() || !options.ansi_cycle_folder.empty()) ExportAnsiAndExit(app, options);
 
     std::vector<uint32_t> key_frames;
