@@ -7,8 +7,8 @@
 #include <cstring>
 #include <span>
 
-#include "app/common_options.h"
 #include "hw/host/files/atomic_file.h"
+#include "hw/host/files/output_path.h"
 #include "hw/host/terminal/ansi_art.h"
 #include "titlecard/frame_set.h"
 

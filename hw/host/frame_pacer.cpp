@@ -16,7 +16,7 @@ std::chrono::nanoseconds FramePacer::FramesDuration(uint64_t frames, FramePeriod
     return std::chrono::seconds(whole_s) + std::chrono::nanoseconds(rest_ns);
 }
 
-void FramePacer::WaitUntilDue(uint32_t frame) {
+void FramePacer::WaitUntilDue(uint64_t frame) {
     auto now = std::chrono::steady_clock::now();
     auto due = base_time_ + FramesDuration(frame - base_frame_, period_);
     if (!started_ || due + MaxLag < now) {

@@ -16,7 +16,7 @@ public:
     // Sleeps until retrace `frame` is due. The first call starts the count; a run that
     // has fallen far behind (a stalled machine) starts it again from now instead of
     // racing to catch up.
-    void WaitUntilDue(uint32_t frame);
+    void WaitUntilDue(uint64_t frame);
 
     // `frames` display frames as a duration, exact to the nanosecond for any run.
     static std::chrono::nanoseconds FramesDuration(uint64_t frames, FramePeriod period);
@@ -24,7 +24,7 @@ public:
 private:
     FramePeriod period_;
     bool started_ = false;
-    uint32_t base_frame_ = 0;
+    uint64_t base_frame_ = 0;
     std::chrono::steady_clock::time_point base_time_;
 };
 

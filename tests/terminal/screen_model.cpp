@@ -1,17 +1,17 @@
 #include "tests/terminal/screen_model.h"
 
-#include "hw/host/present/text_render.h"
-
 namespace {
 
 // ANSI colour numbers (black, red, green, yellow, blue, magenta, cyan, white) as VGA ones.
 constexpr int VgaColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The VGA's 16 text colours as every PC shows them.
+constexpr uint32_t Standard[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
 int VgaIndexOfRgb(int r, int g, int b) {
-    for (int index = 0; index < 16; ++index) {
-        host::Rgb8 rgb = host::TextColour(index);
-        if (rgb.red == r && rgb.green == g && rgb.blue == b) return index;
-    }
+    for (int index = 0; index < 16; ++index)
+        if (Standard[index] == (uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b))) return index;
     return -1;
 }
 

@@ -5,8 +5,11 @@
 #include <array>
 #include <span>
 
+#include "hw/host/present/text_render.h"
 #include "hw/host/terminal/cp437_unicode.h"
 #include "hw/host/terminal/terminal_canvas.h"
+#include "hw/host/vga/vga.h"
+#include "hw/vga.h"
 #include "tests/terminal/screen_model.h"
 #include "titlecard/frame_set.h"
 
@@ -16,6 +19,18 @@ using host::TerminalCanvas;
 using Screen = std::span<const uint8_t, TerminalCanvas::Cells * 2>;
 
 Screen Card(int frame) { return Screen(FrameSet[frame], TerminalCanvas::Cells * 2); }
+
+// The colours of mode 03h, as the VGA model's DAC holds them after the mode set.
+const TerminalCanvas::Palette& TextMode() {
+    static const TerminalCanvas::Palette palette = [] {
+        host::Vga vga;
+        vga.SetMode(hw::VideoModeText80x25);
+        TerminalCanvas::Palette p;
+        for (int index = 0; index < 16; ++index) p[size_t(index)] = host::TextColour(vga, index);
+        return p;
+    }();
+    return palette;
+}
 
 bool Blank(uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
 
@@ -53,7 +68,7 @@ TEST(TerminalCanvas, FirstFrameClearsAndDrawsTheCardInBothColourModes) {
         TerminalCanvas canvas(colours);
         canvas.Resize(25, 80);
         ScreenModel model(25, 80);
-        model.ReadTerminal(canvas.Paint(Card(0)));
+        model.ReadTerminal(canvas.Paint(Card(0), TextMode()));
         EXPECT_TRUE(model.cleared);
         ExpectShows(model, Card(0), 0, 0);
     }
@@ -63,14 +78,14 @@ TEST(TerminalCanvas, EachStepSendsOnlyTheCellsThatChange) {
     TerminalCanvas canvas(TerminalCanvas::Colours::TrueColour);
     canvas.Resize(25, 80);
     ScreenModel model(25, 80);
-    model.ReadTerminal(canvas.Paint(Card(0)));
-    EXPECT_EQ(canvas.Paint(Card(0)), "");  // nothing changed: nothing sent
+    model.ReadTerminal(canvas.Paint(Card(0), TextMode()));
+    EXPECT_EQ(canvas.Paint(Card(0), TextMode()), "");  // nothing changed: nothing sent
     const int order[] = {1, 2, 3, 4, 5, 4, 3, 2, 1, 0};
     int previous = 0;
     for (int frame : order) {
         model.cells_drawn = 0;
         model.cleared = false;
-        model.ReadTerminal(canvas.Paint(Card(frame)));
+        model.ReadTerminal(canvas.Paint(Card(frame), TextMode()));
         EXPECT_FALSE(model.cleared);
         EXPECT_EQ(model.cells_drawn, CellsThatLookDifferent(Card(previous), Card(frame))) << "frame " << frame;
         EXPECT_LE(model.cells_drawn, 8);
@@ -84,12 +99,12 @@ TEST(TerminalCanvas, ABlankCellThatOnlyChangesItsForegroundIsNotSent) {
     for (int cell = 0; cell < 2000; ++cell) screen[cell * 2] = ' ', screen[cell * 2 + 1] = 0x07;
     TerminalCanvas canvas(TerminalCanvas::Colours::Palette16);
     canvas.Resize(25, 80);
-    canvas.Paint(screen);
+    canvas.Paint(screen, TextMode());
     screen[1] = 0x0F;  // a space in white: still black
-    EXPECT_EQ(canvas.Paint(screen), "");
+    EXPECT_EQ(canvas.Paint(screen, TextMode()), "");
     screen[1] = 0x1F;  // on blue: the cell changes
     ScreenModel model(25, 80);
-    model.ReadTerminal(canvas.Paint(screen));
+    model.ReadTerminal(canvas.Paint(screen, TextMode()));
     EXPECT_EQ(model.cells_drawn, 1);
     EXPECT_EQ(model.at(0, 0).background, 1);
 }
@@ -98,7 +113,7 @@ TEST(TerminalCanvas, TheCardSitsInTheMiddleOfALargerTerminal) {
     TerminalCanvas canvas(TerminalCanvas::Colours::Palette16);
     canvas.Resize(31, 100);
     ScreenModel model(31, 100);
-    model.ReadTerminal(canvas.Paint(Card(3)));
+    model.ReadTerminal(canvas.Paint(Card(3), TextMode()));
     ExpectShows(model, Card(3), 3, 10);
     for (int row = 0; row < 31; ++row)
         for (int column = 0; column < 100; ++column)
@@ -112,18 +127,18 @@ TEST(TerminalCanvas, ATooSmallTerminalGetsOneLineUntilItIsLargeEnough) {
     for (auto [rows, columns] : {std::pair{24, 80}, std::pair{25, 79}, std::pair{20, 70}}) {
         canvas.Resize(rows, columns);
         EXPECT_FALSE(canvas.fits());
-        std::string message = canvas.Paint(Card(0));
+        std::string message = canvas.Paint(Card(0), TextMode());
         EXPECT_NE(message.find("80x25"), std::string::npos) << message;
         EXPECT_NE(message.find(std::to_string(columns) + "x" + std::to_string(rows)), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos);
         ScreenModel model(rows, columns);
         model.ReadTerminal(message);
         for (int column = 0; column < columns; ++column) EXPECT_FALSE(model.at(1, column).written);
-        EXPECT_EQ(canvas.Paint(Card(1)), "");  // said once
+        EXPECT_EQ(canvas.Paint(Card(1), TextMode()), "");  // said once
     }
     canvas.Resize(25, 80);  // resized: the whole card at once
     ScreenModel model(25, 80);
-    model.ReadTerminal(canvas.Paint(Card(1)));
+    model.ReadTerminal(canvas.Paint(Card(1), TextMode()));
     EXPECT_TRUE(model.cleared);
     ExpectShows(model, Card(1), 0, 0);
 }
@@ -148,16 +163,29 @@ TEST(TerminalCanvas, ColourCodesForEachMode) {
         for (int cell = 0; cell < 2000; ++cell) screen[cell * 2] = ' ', screen[cell * 2 + 1] = 0x00;
         TerminalCanvas canvas(c.colours);
         canvas.Resize(25, 80);
-        std::string bytes = canvas.Paint(screen);
+        std::string bytes = canvas.Paint(screen, TextMode());
         screen[0] = 'X';
         screen[1] = c.attribute;
-        bytes += canvas.Paint(screen);
+        bytes += canvas.Paint(screen, TextMode());
         EXPECT_NE(bytes.find(c.codes + "X"), std::string::npos) << int(c.attribute) << ": " << bytes;
         ScreenModel model(25, 80);
         model.ReadTerminal(bytes);
         EXPECT_EQ(model.at(0, 0).foreground, c.attribute & 0x0F);
         EXPECT_EQ(model.at(0, 0).background, (c.attribute >> 4) & 7);
     }
+}
+
+// The program may load other colours into the DAC: the terminal follows.
+TEST(TerminalCanvas, ANewPaletteRedrawsInItsColours) {
+    TerminalCanvas canvas(TerminalCanvas::Colours::TrueColour);
+    canvas.Resize(25, 80);
+    canvas.Paint(Card(0), TextMode());
+    TerminalCanvas::Palette other = TextMode();
+    other[3] = host::Rgb8{1, 2, 3};  // cyan, the fields' colour
+    std::string bytes = canvas.Paint(Card(0), other);
+    EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(bytes.find("38;2;1;2;3m"), std::string::npos);
+    EXPECT_EQ(canvas.Paint(Card(0), other), "");
 }
 
 TEST(TerminalCanvas, TrueColourOnlyWhereColortermPromisesIt) {

@@ -1,8 +1,8 @@
 #include "hw/host/terminal/terminal_canvas.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "hw/host/present/text_render.h"
 #include "hw/host/terminal/cp437_unicode.h"
 #include "hw/host/terminal/text_attribute.h"
 
@@ -14,8 +14,7 @@ constexpr const char* Csi = "\x1b[";
 
 void PutNumber(std::string& out, int value) { out += std::to_string(value); }
 
-void PutRgb(std::string& out, int index) {
-    Rgb8 rgb = TextColour(index);
+void PutRgb(std::string& out, Rgb8 rgb) {
     out += ";2;";
     PutNumber(out, rgb.red);
     out += ';';
@@ -41,11 +40,16 @@ void TerminalCanvas::Resize(int rows, int columns) {
     message_shown_ = false;
 }
 
-std::string TerminalCanvas::Paint(std::span<const uint8_t, Cells * 2> memory) {
+std::string TerminalCanvas::Paint(std::span<const uint8_t, Cells * 2> memory, const Palette& palette) {
     if (!fits()) {
         if (message_shown_) return {};
         message_shown_ = true;
         return TooSmallMessage();
+    }
+    auto same = [](const Rgb8& a, const Rgb8& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; };
+    if (colours_ == Colours::TrueColour && !std::equal(palette.begin(), palette.end(), palette_.begin(), same)) {
+        palette_ = palette;
+        redraw_ = true;
     }
     std::string out;
     if (redraw_) out = Redraw();
@@ -110,7 +114,7 @@ void TerminalCanvas::PutColours(std::string& out, uint8_t attribute, bool backgr
     if (set_foreground) {
         if (colours_ == Colours::TrueColour) {
             out += "38";
-            PutRgb(out, foreground);
+            PutRgb(out, palette_[foreground]);
         } else {
             PutNumber(out, (foreground & 8 ? 90 : 30) + AnsiColourOf(foreground));
         }
@@ -120,7 +124,7 @@ void TerminalCanvas::PutColours(std::string& out, uint8_t attribute, bool backgr
         if (set_foreground) out += ';';
         if (colours_ == Colours::TrueColour) {
             out += "48";
-            PutRgb(out, background);
+            PutRgb(out, palette_[background]);
         } else {
             PutNumber(out, 40 + AnsiColourOf(background));
         }

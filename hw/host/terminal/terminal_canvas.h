@@ -10,14 +10,16 @@
 //
 // Use:
 //     TerminalCanvas canvas(TerminalCanvas::Colours::TrueColour);
-//     canvas.Resize(rows, columns);       // at the start and after every SIGWINCH
-//     write(fd, canvas.Paint(memory));    // once a display frame
+//     canvas.Resize(rows, columns);                // at the start and after every SIGWINCH
+//     write(fd, canvas.Paint(memory, palette));    // once a display frame
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "hw/host/present/text_render.h"
 
 namespace host {
 
@@ -28,6 +30,8 @@ public:
     static constexpr int Cells = Columns * Rows;
 
     enum class Colours { Palette16, TrueColour };
+    // The RGB of attribute colours 0 to 15, as the VGA's DAC holds them (TextColour).
+    using Palette = std::array<Rgb8, 16>;
 
     explicit TerminalCanvas(Colours colours) : colours_(colours) {}
 
@@ -35,8 +39,9 @@ public:
     void Resize(int rows, int columns);
 
     // The bytes that bring the terminal from what it shows to `memory` (4000 bytes of
-    // text memory: character, attribute; 160 bytes a row). Empty when nothing changed.
-    std::string Paint(std::span<const uint8_t, Cells * 2> memory);
+    // text memory: character, attribute; 160 bytes a row) in `palette`'s colours (in
+    // 24-bit colour; a new palette redraws everything). Empty when nothing changed.
+    std::string Paint(std::span<const uint8_t, Cells * 2> memory, const Palette& palette);
 
     bool fits() const { return rows_ >= Rows && columns_ >= Columns; }
 
@@ -55,6 +60,7 @@ private:
     static bool LooksSame(Cell a, Cell b);
 
     Colours colours_;
+    Palette palette_{};
     int rows_ = Rows;
     int columns_ = Columns;
     int top_ = 0;  // the terminal row and column (from 0) of the card's top left cell

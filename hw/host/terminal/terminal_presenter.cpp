@@ -7,6 +7,7 @@
 
 #include "hw/host/terminal/terminal_keys.h"
 #include "hw/host/terminal/terminal_session.h"
+#include "hw/host/vga/vga.h"
 
 namespace host {
 
@@ -27,7 +28,7 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::Open(FramePeriod period, K
 TerminalPresenter::TerminalPresenter(FramePeriod period, KeyHandler on_key, TerminalCanvas::Colours colours)
     : on_key_(std::move(on_key)), pacer_(period), canvas_(colours) {}
 
-void TerminalPresenter::OnRetrace(uint32_t frame) {
+void TerminalPresenter::OnRetrace(uint64_t frame) {
     if (terminal_session::restored()) return;
     if (!taken_) {
         terminal_session::Take();
@@ -40,8 +41,9 @@ void TerminalPresenter::OnRetrace(uint32_t frame) {
     Paint();
 }
 
-void TerminalPresenter::OnFrame(uint32_t) {
+void TerminalPresenter::OnFrame(uint64_t) {
     frame_ = TheTextScreen().memory;
+    for (int index = 0; index < 16; ++index) palette_[size_t(index)] = TextColour(TheVga(), index);
     have_frame_ = true;
 }
 
@@ -61,7 +63,7 @@ void TerminalPresenter::ReadKeys() {
 
 void TerminalPresenter::Paint() {
     if (!have_frame_) return;
-    std::string bytes = canvas_.Paint(frame_);
+    std::string bytes = canvas_.Paint(frame_, palette_);
     if (!bytes.empty()) terminal_session::Write(bytes);
 }
 

@@ -33,8 +33,8 @@ public:
     // standard output is not a terminal.
     static std::unique_ptr<TerminalPresenter> Open(FramePeriod period, KeyHandler on_key, std::string* error);
 
-    void OnRetrace(uint32_t frame) override;
-    void OnFrame(uint32_t frame) override;
+    void OnRetrace(uint64_t frame) override;
+    void OnFrame(uint64_t frame) override;
     void OnEnd(bool by_itself) override;
 
 private:
@@ -47,6 +47,7 @@ private:
     FramePacer pacer_;
     TerminalCanvas canvas_;
     std::array<uint8_t, TextScreen::Bytes> frame_{};  // the last completed display frame
+    TerminalCanvas::Palette palette_{};               // and its colours
     bool have_frame_ = false;
     bool taken_ = false;  // the terminal is taken at the first retrace, after start-up's messages
 };
