@@ -31,20 +31,18 @@ std::string BoardName() {
     return name;
 }
 
-std::string WriteScreen(int screen, const std::string& path) {
+bool WriteScreen(int screen, const std::string& path, std::string* error) {
     SauceFields sauce;
     sauce.title = BoardName();
     sauce.date = SauceDateToday();
     std::string bytes =
         AnsiArtFile(std::span<const uint8_t, TextScreenBytes>(FrameSet[screen], TextScreenBytes), sauce);
-    std::string error;
-    if (!WriteWholeFile(path, bytes, &error)) return error;
-    return "";
+    return WriteWholeFile(path, bytes, error);
 }
 
 }  // namespace
 
-std::string WriteCardAnsi(const std::string& path) { return WriteScreen(0, path); }
+bool WriteCardAnsi(const std::string& path, std::string* error) { return WriteScreen(0, path, error); }
 
 bool CheckAnsiCycleFolder(const std::string& folder, std::string* problem) {
     struct stat st {};
@@ -60,15 +58,14 @@ bool CheckAnsiCycleFolder(const std::string& folder, std::string* problem) {
     return true;
 }
 
-std::string WriteCardAnsiCycle(const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return folder + ": " + std::strerror(errno);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return folder + ": is not a folder";
-    for (int screen = 0; screen < FrameCount; ++screen) {
-        std::string problem = WriteScreen(screen, folder + "/screen-" + std::to_string(screen) + ".ans");
-        if (!problem.empty()) return problem;
+bool WriteCardAnsiCycle(const std::string& folder, std::string* error) {
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        *error = folder + ": " + std::strerror(errno);
+        return false;
     }
-    return "";
+    for (int screen = 0; screen < FrameCount; ++screen)
+        if (!WriteScreen(screen, folder + "/screen-" + std::to_string(screen) + ".ans", error)) return false;
+    return true;
 }
 
 }  // namespace host

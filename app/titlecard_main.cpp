@@ -76,9 +76,9 @@ void ExportAnsiAndExit(const CLI::App& app, const TitleCardOptions& options) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     std::string problem;
     if (!folder.empty() && !host::CheckAnsiCycleFolder(folder, &problem)) host::UsageError(app, problem);
-    if (!options.ansi_path.empty()) problem = host::WriteCardAnsi(options.ansi_path);
-    if (problem.empty() && !folder.empty()) problem = host::WriteCardAnsiCycle(folder);
-    if (!problem.empty()) {
+    bool written = (options.ansi_path.empty() || host::WriteCardAnsi(options.ansi_path, &problem)) &&
+                   (folder.empty() || host::WriteCardAnsiCycle(folder, &problem));
+    if (!written) {
         std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), problem.c_str());
         std::exit(1);
     }
