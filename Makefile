@@ -28,7 +28,8 @@ export NODE_PATH := /usr/share/nodejs
 web: configure node_modules/.package-lock.json
 	@cmake --build $(BUILD) -j $(JOBS) --target vga_font
 	@emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBBSADS_WEB_OUT=$(abspath $(BUILD))/web \
-	  -DBBSADS_VGA_FONT_CPP=$(abspath $(BUILD))/generated/vga_font_8x16.cpp >/dev/null
+	  -DBBSADS_VGA_FONT_CPP=$(abspath $(BUILD))/generated/vga_font_8x16.cpp >$(BUILD)/web-configure.log 2>&1 \
+	  || { cat $(BUILD)/web-configure.log; exit 1; }
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
 node_modules/.package-lock.json: package.json package-lock.json

@@ -27,7 +27,7 @@ function cardWorkletMain() {
 
     async receive(message) {
       if (message.type === 'load') {
-        const { instance } = await WebAssembly.instantiate(message.bytes, imports);
+        const instance = await WebAssembly.instantiate(message.wasm, imports);
         memory = instance.exports.memory;
         instance.exports.__wasm_call_ctors();
         this.card = instance.exports;

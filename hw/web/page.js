@@ -82,6 +82,7 @@ function mountPage(createProgram) {
     ended: false,
     exitText: null,
     lastFrame: null,
+    shownFrame: 0,
     endedByItself: null,
     runs: 0,
     clickToFirstFrameMs: null,
@@ -169,7 +170,7 @@ function mountPage(createProgram) {
           if (message.type === 'samples') hook.cardSamples = message.samples;
         };
       });
-      node.port.postMessage({ type: 'load', bytes: (await wasmBytes).slice(0) });
+      node.port.postMessage({ type: 'load', wasm: await compiled });
       await ready;
       card = { audio, node };
     }
@@ -187,7 +188,8 @@ function mountPage(createProgram) {
     yieldTurn() {
       return new Promise((resolve) => { waitingTurns.push(resolve); turns.port2.postMessage(0); });
     },
-    present(rgba, width, height) {
+    present(frame, rgba, width, height) {
+      hook.shownFrame = frame;
       if (!sourceImage || source.width !== width || source.height !== height) {
         source.width = width;
         source.height = height;

@@ -12,8 +12,8 @@ void page_wait_until(double due_ms);
 // Lets the browser run its pending tasks once, then goes on.
 void page_yield();
 
-// Puts a picture of `width` x `height` RGBA pixels on the page's canvas.
-void page_present(const uint8_t* rgba, int width, int height);
+// Puts the picture of display frame `frame`, `width` x `height` RGBA pixels, on the page's canvas.
+void page_present(uint32_t frame, const uint8_t* rgba, int width, int height);
 // The next key the page has seen since the last call, packed as
 // scan code | extended << 8 | pressed << 9 | character << 16; -1 when none waits.
 int page_take_key();

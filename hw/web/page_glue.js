@@ -12,8 +12,8 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function (wakeUp) { Module.page.yieldTurn().then(function () { wakeUp(); }); });
   },
 
-  page_present: function (rgba, width, height) {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  page_present: function (frame, rgba, width, height) {
+    Module.page.present(frame, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
   },
 
   page_take_key: function () {

@@ -51,17 +51,17 @@ void PagePresenter::OnFrame(uint32_t frame) {
         yield_next_ = emscripten_get_now() - last_yield_ms_ >= UnpacedSliceMs;
         if (!yield_next_) return;
     }
-    TakePicture();
+    TakePicture(frame);
 }
 
 void PagePresenter::OnEnd(bool by_itself) {
     // The machine still holds the last frame, whose picture an unpaced run may have passed over.
-    if (!paced_) TakePicture();
+    if (!paced_) TakePicture(host::Run().frame());
     Present();
     page_end(printed_.c_str(), host::Run().frame(), by_itself ? 1 : 0);
 }
 
-void PagePresenter::TakePicture() {
+void PagePresenter::TakePicture(uint32_t frame) {
     picture_(rgb_);
     for (size_t pixel = 0; pixel * 3 < rgb_.size(); ++pixel) {
         rgba_[4 * pixel] = rgb_[3 * pixel];
@@ -69,7 +69,7 @@ void PagePresenter::TakePicture() {
         rgba_[4 * pixel + 2] = rgb_[3 * pixel + 2];
         rgba_[4 * pixel + 3] = 0xFF;
     }
-    have_picture_ = true;
+    picture_frame_ = frame;
 }
 
 void PagePresenter::WaitUntilDue(uint32_t frame) {
@@ -103,7 +103,7 @@ void PagePresenter::TakeKeys() {
 }
 
 void PagePresenter::Present() {
-    if (have_picture_) page_present(rgba_.data(), settings_.width, settings_.height);
+    if (picture_frame_ != 0) page_present(picture_frame_, rgba_.data(), settings_.width, settings_.height);
 }
 
 }  // namespace web

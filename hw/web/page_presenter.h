@@ -51,7 +51,7 @@ public:
     void OnEnd(bool by_itself) override;
 
 private:
-    void TakePicture();
+    void TakePicture(uint32_t frame);
     void WaitUntilDue(uint32_t frame);
     void TakeKeys();
     void Present();
@@ -63,8 +63,8 @@ private:
     std::set<uint32_t> dump_frames_;
     std::vector<uint8_t> rgb_;
     std::vector<uint8_t> rgba_;
-    bool have_picture_ = false;
-    std::string printed_;  // what DOS printed during the run
+    uint32_t picture_frame_ = 0;  // the frame whose picture rgba_ holds, 0 before the first
+    std::string printed_;         // what DOS printed during the run
     bool paced_ = true;
     // Pacing: retrace `base_frame_` was due at `base_ms_`; later ones follow at the frame period.
     bool started_ = false;

@@ -8,7 +8,8 @@
 //   --opl-log, and its sound matches the host's render with the nearest chip
 //   emulator within BandToleranceDb in every third-octave band that carries sound.
 //
-// node tests/web/page_test.mjs --web build/web --bin build/bin [--chromium PATH] [--screenshot PNG]
+// node tests/web/page_test.mjs --web build/web --bin build/bin [--chromium PATH] [--screenshots DIR]
+// --screenshots writes sphereintro_page.png and titlecard_page.png, pictures of the page, to DIR.
 // Exit code 77 (skipped) where there is no page build, no Chromium or no playwright-core.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -18,6 +19,7 @@ import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 
 import { serveFolder } from './file_server.mjs';
+import { findChromium, launchBrowser, startShow as startShowAt, untilEnded } from './show_browser.mjs';
 import { BandCentresHz, thirdOctaveLevels } from './third_octave.mjs';
 
 const Skipped = 77;
@@ -35,7 +37,7 @@ const { values: options } = parseArgs({
     web: { type: 'string' },
     bin: { type: 'string' },
     chromium: { type: 'string' },
-    screenshot: { type: 'string' },
+    screenshots: { type: 'string' },
   },
 });
 
@@ -44,57 +46,22 @@ function skip(reason) {
   process.exit(Skipped);
 }
 
-function findChromium() {
-  if (options.chromium && existsSync(options.chromium)) return options.chromium;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) if (existsSync(join(dir, name))) return join(dir, name);
-  }
-  return null;
-}
-
-if (!options.web || !existsSync(join(options.web, 'index.html'))) skip('no page build (make web needs emscripten)');
-const chromiumPath = findChromium();
-if (!chromiumPath) skip('no chromium on PATH');
-let chromium;
-try {
-  ({ chromium } = await import('playwright-core'));
-} catch {
-  skip('playwright-core is not installed (npm ci)');
-}
-
 setTimeout(() => {
   console.error(`time limit of ${TimeLimitMs / 1000} s reached`);
   process.exit(1);
 }, TimeLimitMs).unref();
 
+if (!options.web || !existsSync(join(options.web, 'index.html'))) skip('no page build (make web needs emscripten)');
+const chromiumPath = findChromium(options.chromium);
+if (!chromiumPath) skip('no chromium on PATH');
+const browser = await launchBrowser(chromiumPath);
+if (!browser) skip('playwright-core is not installed (npm ci)');
+
 const work = mkdtempSync(join(tmpdir(), 'page-test-'));
 const host = (program, args) => execFileSync(join(options.bin, program), ['--headless', ...args], { encoding: 'latin1' });
 
 const server = await serveFolder(options.web);
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  // No connections of the browser's own: this machine's network is closed.
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
-
-// Opens the page of `program`, makes the hook's settings, clicks "click to start".
-async function startShow(program, settings) {
-  const page = await browser.newPage({ viewport: { width: 960, height: 760 } });
-  page.on('pageerror', (error) => console.error(`${program}: page error: ${error.message}`));
-  await page.goto(server.url + 'index.html?' + program);
-  await page.waitForSelector('#start:not([disabled])');
-  await page.evaluate((values) => Object.assign(window.showHook.settings, values), settings);
-  await page.click('#start');
-  return page;
-}
-
-async function untilEnded(page, runs = 1) {
-  await page.waitForFunction((count) => window.showHook.runs === count && window.showHook.ended, runs, {
-    timeout: 120_000, polling: 50,
-  });
-  return page.evaluate(() => ({ ...window.showHook, dumps: undefined }));
-}
+const startShow = (program, settings) => startShowAt(browser, server.url, program, settings);
 
 async function pageDump(page, frame) {
   const text = await page.evaluate((f) => window.showHook.dumpBase64(f), frame);
@@ -148,6 +115,15 @@ const checks = {
     await page.close();
   },
 
+  async 'a key typed on the page ends the card with its line'() {
+    const page = await startShow('titlecard', { paced: false });
+    await page.waitForFunction(() => window.showHook.clickToFirstFrameMs !== null);
+    await page.keyboard.press('KeyX');
+    const run = await untilEnded(page);
+    assert.equal(run.exitText, host('titlecard', ['--no-sound', '--key-at', '1']));
+    await page.close();
+  },
+
   async 'card frames across a cycle and at its end are the host\'s'() {
     const cycle = Array.from({ length: 46 }, (_, i) => i + 1);
     const page = await startShow('titlecard', { paced: false, keyAt: [700], dumpAt: [...cycle, ...Array.from({ length: 30 }, (_, i) => 690 + i)] });
@@ -161,9 +137,9 @@ const checks = {
 
   async 'card music: the OPL log is the host\'s and the bands match the nearest emulator'() {
     const page = await startShow('titlecard', { cardLogTicks: CardTicks, cardSamples: CardSeconds * CardSampleRateHz });
-    if (options.screenshot) {
-      await page.waitForTimeout(1500);
-      await page.screenshot({ path: options.screenshot.replace(/\.png$/, '-titlecard.png') });
+    if (options.screenshots) {
+      await page.waitForFunction(() => window.showHook.shownFrame >= 100, null, { timeout: 30_000, polling: 20 });
+      await page.screenshot({ path: join(options.screenshots, 'titlecard_page.png') });
     }
     await page.waitForFunction(() => window.showHook.cardLog !== null && window.showHook.cardSamples !== null, null, {
       timeout: (CardTicks / 18.2 + 20) * 1000, polling: 200,
@@ -200,8 +176,16 @@ const checks = {
     const page = await startShow('sphereintro', { paced: true, dumpAt: [420] });
     await page.waitForFunction(() => window.showHook.dumps.has(420), null, { timeout: 30_000, polling: 100 });
     console.log(`sphereintro: click to first frame ${(await page.evaluate(() => window.showHook.clickToFirstFrameMs)).toFixed(0)} ms`);
-    if (options.screenshot) await page.screenshot({ path: options.screenshot });
+    if (options.screenshots) {
+      await page.waitForFunction(() => window.showHook.shownFrame >= 760, null, { timeout: 30_000, polling: 20 });
+      await page.screenshot({ path: join(options.screenshots, 'sphereintro_page.png') });
+    }
     assert.equal((await page.evaluate(() => window.showHook.frameSize)).join('x'), '640x400');
+    await page.dblclick('#display');
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('screen'));
+    await page.evaluate(() => document.exitFullscreen());
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('screen'));
     await page.close();
   },
 };
