@@ -177,6 +177,15 @@ function mountPage(createProgram) {
     await card.audio.resume();
   }
 
+  // Without a sound output (or a worklet) the card finds no FM card and shows in silence.
+  async function startCardOrGoWithout() {
+    try {
+      await startCard();
+    } catch (error) {
+      console.warn('no sound: ' + error + '; the card plays silently');
+    }
+  }
+
   let clickTime = 0;
   const page = {
     waitUntil(dueMs) {
@@ -247,7 +256,7 @@ function mountPage(createProgram) {
     hook.dumps = new Map();
     hook.runs += 1;
     try {
-      if (hasCard) await startCard();
+      if (hasCard) await startCardOrGoWithout();
       const module = await createProgram({
         page,
         instantiateWasm(imports, done) {

@@ -94,7 +94,7 @@ void PagePresenter::WaitUntilDue(uint32_t frame) {
 void PagePresenter::TakeKeys() {
     for (int packed = page_take_key(); packed >= 0; packed = page_take_key()) {
         host::KeyEvent key;
-        key.scan_code = uint8_t(packed & 0x7F);
+        key.scan_code = uint8_t(packed & 0xFF);
         key.extended = (packed & 0x100) != 0;
         key.pressed = (packed & 0x200) != 0;
         key.ascii = uint8_t(packed >> 16);

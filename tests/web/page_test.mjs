@@ -61,7 +61,7 @@ const work = mkdtempSync(join(tmpdir(), 'page-test-'));
 const host = (program, args) => execFileSync(join(options.bin, program), ['--headless', ...args], { encoding: 'latin1' });
 
 const server = await serveFolder(options.web);
-const startShow = (program, settings) => startShowAt(browser, server.url, program, settings);
+const startShow = (program, settings, initScript) => startShowAt(browser, server.url, program, settings, initScript);
 
 async function pageDump(page, frame) {
   const text = await page.evaluate((f) => window.showHook.dumpBase64(f), frame);
@@ -121,6 +121,15 @@ const checks = {
     await page.keyboard.press('KeyX');
     const run = await untilEnded(page);
     assert.equal(run.exitText, host('titlecard', ['--no-sound', '--key-at', '1']));
+    await page.close();
+  },
+
+  async 'without a sound output the card shows in silence and ends by a key'() {
+    const noAudio = () => { delete window.AudioContext; };
+    const page = await startShow('titlecard', { paced: false, keyAt: [100] }, noAudio);
+    const run = await untilEnded(page);
+    assert.equal(run.exitText, '- burp -\r\n');
+    assert.equal(run.error, null);
     await page.close();
   },
 

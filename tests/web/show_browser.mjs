@@ -28,9 +28,11 @@ export async function launchBrowser(chromiumPath) {
   });
 }
 
-// Opens the page of `program` at `url`, makes the test hook's settings and clicks "click to start".
-export async function startShow(browser, url, program, settings) {
+// Opens the page of `program` at `url`, makes the test hook's settings and clicks
+// "click to start"; `initScript` runs in the page before its own scripts.
+export async function startShow(browser, url, program, settings, initScript = null) {
   const page = await browser.newPage({ viewport: { width: 960, height: 760 } });
+  if (initScript) await page.addInitScript(initScript);
   page.on('pageerror', (error) => console.error(`${program}: page error: ${error.message}`));
   await page.goto(url + 'index.html?' + program);
   await page.waitForSelector('#start:not([disabled])');
