@@ -140,7 +140,8 @@ function mountPage(createProgram) {
   let keys = [];
   function onKey(event) {
     const set1 = Set1Keys[event.code];
-    if (!running || !set1) return;
+    // Ctrl and Meta chords stay the browser's (reload, close, copy), as the host keys do in a window.
+    if (!running || !set1 || event.ctrlKey || event.metaKey) return;
     event.preventDefault();
     const pressed = event.type === 'keydown';
     keys.push(set1[0] | (set1[1] ? 0x100 : 0) | (pressed ? 0x200 : 0) | (pressed ? biosCharacter(event) << 16 : 0));
@@ -282,6 +283,11 @@ function mountPage(createProgram) {
   }
   startButton.addEventListener('click', run);
   againButton.addEventListener('click', run);
+  // Browsers load no WebAssembly from file:// pages.
+  if (location.protocol === 'file:') {
+    startButton.textContent = 'serve this folder over HTTP to run it (python3 -m http.server)';
+    return;
+  }
   startButton.disabled = false;
 }
 

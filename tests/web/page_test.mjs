@@ -63,6 +63,13 @@ const host = (program, args) => execFileSync(join(options.bin, program), ['--hea
 const server = await serveFolder(options.web);
 const startShow = (program, settings, initScript) => startShowAt(browser, server.url, program, settings, initScript);
 
+// Everything the page loaded came from the test's server (or was made by the page itself).
+function assertNothingFromElsewhere(page) {
+  const foreign = page.requested.filter((url) => !url.startsWith(server.url) && !/^(blob|data):/.test(url));
+  assert.deepEqual(foreign, [], 'the page loaded files from elsewhere');
+  assert.ok(page.requested.some((url) => url.endsWith('.wasm')), 'the page loaded no WebAssembly');
+}
+
 async function pageDump(page, frame) {
   const text = await page.evaluate((f) => window.showHook.dumpBase64(f), frame);
   assert.ok(text, `the page dumped no frame ${frame}`);
@@ -153,6 +160,7 @@ const checks = {
     await page.waitForFunction(() => window.showHook.cardLog !== null && window.showHook.cardSamples !== null, null, {
       timeout: (CardTicks / 18.2 + 20) * 1000, polling: 200,
     });
+    assertNothingFromElsewhere(page);
     const log = await page.evaluate(() => window.showHook.cardLog);
     const samples = new Int16Array(Buffer.from(await page.evaluate(() => window.showHook.cardSamplesBase64()), 'base64').buffer);
     console.log(`titlecard: click to first frame ${(await page.evaluate(() => window.showHook.clickToFirstFrameMs)).toFixed(0)} ms`);
@@ -190,6 +198,7 @@ const checks = {
       await page.screenshot({ path: join(options.screenshots, 'sphereintro_page.png') });
     }
     assert.equal((await page.evaluate(() => window.showHook.frameSize)).join('x'), '640x400');
+    assertNothingFromElsewhere(page);
     await page.dblclick('#display');
     await page.waitForFunction(() => document.fullscreenElement === document.getElementById('screen'));
     await page.evaluate(() => document.exitFullscreen());

@@ -33,6 +33,8 @@ export async function launchBrowser(chromiumPath) {
 export async function startShow(browser, url, program, settings, initScript = null) {
   const page = await browser.newPage({ viewport: { width: 960, height: 760 } });
   if (initScript) await page.addInitScript(initScript);
+  page.requested = [];
+  page.on('request', (request) => page.requested.push(request.url()));
   page.on('pageerror', (error) => console.error(`${program}: page error: ${error.message}`));
   await page.goto(url + 'index.html?' + program);
   await page.waitForSelector('#start:not([disabled])');
