@@ -24,8 +24,9 @@ build: configure
 # from the logic, the host's model of the PC and the web presenters. The FM chip's
 # source comes from npm, as package-lock.json pins it; the text font from the host build.
 WEB_BUILD ?= $(BUILD)/web-cmake
-export NODE_PATH := /usr/share/nodejs
+web: export NODE_PATH := /usr/share/nodejs
 web: configure node_modules/.package-lock.json
+	@command -v emcmake >/dev/null || { echo "make web needs emscripten: scripts/install-deps installs it" >&2; exit 1; }
 	@cmake --build $(BUILD) -j $(JOBS) --target vga_font
 	@emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBBSADS_WEB_OUT=$(abspath $(BUILD))/web \
 	  -DBBSADS_VGA_FONT_CPP=$(abspath $(BUILD))/generated/vga_font_8x16.cpp >$(BUILD)/web-configure.log 2>&1 \

@@ -213,11 +213,11 @@ function mountPage(createProgram) {
           drawScheduled = false;
           source.getContext('2d').putImageData(sourceImage, 0, 0);
           draw();
+          if (hook.clickToFirstFrameMs === null) {
+            hook.clickToFirstFrameMs = performance.now() - clickTime;
+            hook.frameSize = [width, height];
+          }
         });
-      }
-      if (hook.clickToFirstFrameMs === null) {
-        hook.clickToFirstFrameMs = performance.now() - clickTime;
-        hook.frameSize = [width, height];
       }
     },
     takeKey() {
