@@ -1,11 +1,9 @@
 #include "app/common_options.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
+#include "hw/host/files/output_path.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <set>
 
@@ -24,13 +22,6 @@ RawFrameFiles& Raw(const CLI::App& app) {
     // One parse per process; keyed by the app so tests may build several.
     static std::map<const CLI::App*, RawFrameFiles> raw;
     return raw[&app];
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 }  // namespace
@@ -76,40 +67,6 @@ bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* probl
     return true;
 }
 
-bool CheckOutputPath(const std::string& path, std::string* problem) {
-    if (path.empty()) {
-        *problem = "an empty file name";
-        return false;
-    }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            *problem = path + ": is a folder";
-            return false;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            *problem = path + ": is not a plain file";
-            return false;
-        }
-    }
-    // Files are written beside their target and renamed into place: the folder must be writable.
-    std::string folder = FolderOf(path);
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        *problem = path + ": folder " + folder + " does not exist";
-        return false;
-    }
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        *problem = path + ": cannot write in folder " + folder + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-void UsageError(const CLI::App& app, const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), problem.c_str());
-    std::exit(UsageExitCode);
-}
-
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     RawFrameFiles& raw = Raw(app);
     app.add_flag("--headless", options.headless,
@@ -133,20 +90,7 @@ CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::st
 }
 
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options) {
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        std::exit(0);
-    } catch (const CLI::CallForAllHelp&) {
-        std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
-        std::exit(0);
-    } catch (const CLI::ParseError& e) {
-        std::string what = e.what();
-        for (char& c : what)
-            if (c == '\n') c = ' ';
-        UsageError(app, what);
-    }
+    ParseOrExit(app, argc, argv);
 
     RawFrameFiles& raw = Raw(app);
     std::string problem;

@@ -20,10 +20,9 @@
 #include <string>
 #include <vector>
 
-namespace host {
+#include "app/cli/parse_or_exit.h"
 
-// Exit code for a command line that cannot be run.
-inline constexpr int UsageExitCode = 2;
+namespace host {
 
 // "F:PATH": a file written with the state of display frame F (frames count from 1).
 struct FrameFile {
@@ -46,12 +45,6 @@ CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::st
 
 // Parses, checks every output path, and returns only if the run can go ahead.
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options);
-
-// Prints "name: problem" on stderr and exits with UsageExitCode.
-[[noreturn]] void UsageError(const CLI::App& app, const std::string& problem);
-
-// Whether `path` names a file this process could create or replace; `problem` says why not.
-bool CheckOutputPath(const std::string& path, std::string* problem);
 
 // A frame number as options take it: a whole number from 1 to 2^32 - 1.
 bool ParseFrameNumber(const std::string& text, uint32_t* frame);

@@ -1,6 +1,7 @@
 // titlecard on the modelled PC: the colour text screen, the BIOS key buffer and an
 // FM card, shown in a window with sound, or headless for tests and captures.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,12 +11,15 @@
 #include "app/interrupt_stop.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
+#include "hw/host/fm/opl_emulator.h"
 #include "hw/host/keyboard/bios_keyboard.h"
+#include "hw/host/present/frame_capture.h"
 #include "hw/host/present/sdl_window.h"
-#include "hw/host/present/text_capture.h"
 #include "hw/host/present/text_render.h"
 #include "hw/host/run_control.h"
+#include "hw/host/vga/screen_dumps.h"
 #include "hw/host/vga/text_screen.h"
+#include "hw/host/vga/vga.h"
 #include "titlecard/entry.h"
 
 namespace {
@@ -40,7 +44,7 @@ void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options
     host::AddOutputPathOption(app, "--opl-log", options.opl_log_path,
                               "write every OPL register write as a line TICK REG VAL");
     app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
-    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::FmEmulatorList())->type_name("NAME");
+    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::OplEmulatorList())->type_name("NAME");
     host::ParseOptionsOrExit(app, argc, argv, options.common);
 }
 
@@ -64,13 +68,12 @@ host::FmOptions FmOptionsOrExit(const CLI::App& app, const TitleCardOptions& opt
     fm.opl_log_path = options.opl_log_path;
     fm.realtime_audio = !options.common.headless;
     fm.frame_period = host::TextFrame;
+    std::string problem;
     if (!options.song_path.empty()) {
-        std::string problem = host::LoadModuleFile(options.song_path, &fm.song);
-        if (!problem.empty()) host::UsageError(app, problem);
+        if (!host::LoadModuleFile(options.song_path, &fm.song, &problem)) host::UsageError(app, problem);
         RefuseOutputsOnSong(app, options);
     }
-    std::string problem = host::CheckFmOptions(fm);
-    if (!problem.empty()) host::UsageError(app, problem);
+    if (!host::CheckFmOptions(fm, &problem)) host::UsageError(app, problem);
     return fm;
 }
 
@@ -97,12 +100,17 @@ int main(int argc, char** argv) {
     }
     host::FmOptions fm = FmOptionsOrExit(app, options);
 
+    host::PrintDosTextOnTextScreen();
+    host::Run().SetProcessEnd(std::exit);
     host::RunControl& run = host::Run();
     run.SetFrameLimit(options.common.frames);
     host::StopRunOnInterrupt();
     for (uint32_t frame : key_frames) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
 
-    static host::TextCapture capture("titlecard");
+    static host::FrameCapture capture("titlecard", [] { return host::TextDump(host::TheTextScreen()); },
+                                      {host::TextPictureWidth, host::TextPictureHeight, [](std::span<uint8_t> rgb) {
+                                           host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb);
+                                       }});
     for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
     for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
     if (!capture.empty()) run.AddObserver(&capture);
@@ -112,12 +120,12 @@ int main(int argc, char** argv) {
         std::string error;
         window = host::SdlWindow::Open(
             {"titlecard", host::TextPictureWidth, host::TextPictureHeight, host::TextFrame},
-            [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheTextScreen().memory, rgb); }, StoreKey,
-            &error);
+            [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb); },
+            StoreKey, &error);
         if (!window) host::UsageError(app, error);
         run.AddObserver(window.get());
     }
 
-    host::InstallFmCard(fm);
+    if (std::string error; !host::InstallFmCard(fm, &error)) host::UsageError(app, error);
     TitleCardMain();
 }

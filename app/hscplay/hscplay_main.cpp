@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/common_options.h"
+#include "app/cli/parse_or_exit.h"
 #include "app/hscplay/interrupt_flag.h"
 #include "app/hscplay/play_live.h"
 #include "app/hscplay/playback.h"
 #include "app/hscplay/render_to_file.h"
+#include "hw/host/files/output_path.h"
 #include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
@@ -55,26 +56,16 @@ int main(int argc, char** argv) {
         ->type_name("PATH");
     app.add_option(
            "--opl", options.emulator,
-           "the OPL2 emulator: " + host::FmEmulatorList() + " (default " + host::OplEmulatorNames().front() + ")")
+           "the OPL2 emulator: " + host::OplEmulatorList() + " (default " + host::OplEmulatorNames().front() + ")")
         ->type_name("NAME")
         ->check(CLI::IsMember(host::OplEmulatorNames()));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        return 0;
-    } catch (const CLI::ParseError& error) {
-        std::string what = error.what();
-        for (char& c : what)
-            if (c == '\n') c = ' ';
-        return Fail(what + " (see --help)");
-    }
+    host::ParseOrExit(app, argc, argv);
 
     if (!options.wav_path.empty() && options.wav_path == options.opl_log_path) {
         return Fail("the WAV file and the OPL log cannot both be " + options.wav_path);
     }
     std::vector<uint8_t> module;
-    if (std::string problem = host::LoadModuleFile(path, &module); !problem.empty()) return Fail(problem);
+    if (std::string problem; !host::LoadModuleFile(path, &module, &problem)) return Fail(problem);
     for (const std::string* out : {&options.wav_path, &options.opl_log_path}) {
         if (out->empty()) continue;
         std::error_code ignored;
@@ -92,6 +83,13 @@ int main(int argc, char** argv) {
         return Fail("a WAV file holds at most " +
                     std::to_string(host::WavFile::MaxSamples / host::FmCard::SampleRateHz) +
                     " seconds (its sizes are 32-bit); ask for fewer with --ticks or --seconds");
+    }
+
+    if (host::PatternCount patterns = host::CountPatterns(module); patterns.missing > 0) {
+        std::fprintf(stderr,
+                     "hscplay: warning: %s lacks %d of the %d patterns its order list plays (whole or in part); "
+                     "the missing rows play as silence\n",
+                     path.c_str(), patterns.missing, patterns.played);
     }
 
     host::CatchInterrupts();

@@ -4,12 +4,13 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "hw/host/keyboard/keyboard_controller.h"
-#include "hw/host/present/graphics_capture.h"
 #include "hw/host/run_control.h"
 #include "hw/host/vga/graphics_picture.h"
+#include "hw/host/vga/screen_dumps.h"
 #include "hw/host/vga/vga.h"
 #include "hw/web/page_presenter.h"
 #include "sphereintro/entry.h"
@@ -25,16 +26,11 @@ void TypeKey(const host::KeyEvent& key) {
     keyboard.Receive(key.pressed ? key.scan_code : uint8_t(key.scan_code | host::ReleaseBit));
 }
 
-std::vector<uint8_t> DumpFrame() {
-    std::vector<uint8_t> bytes(host::GraphicsDumpBytes);
-    host::DumpGraphicsState(host::TheVga(), bytes.data());
-    return bytes;
-}
-
 web::PagePresenter& Presenter() {
     static web::PagePresenter presenter(
         {host::GraphicsPictureWidth, host::GraphicsPictureHeight, host::GraphicsFrame},
-        [](std::span<uint8_t> rgb) { host::RenderGraphicsPicture(host::TheVga(), rgb); }, DumpFrame, TypeKey);
+        [](std::span<uint8_t> rgb) { host::RenderGraphicsPicture(host::TheVga(), rgb); },
+        [] { return host::GraphicsDump(host::TheVga()); }, TypeKey);
     return presenter;
 }
 
@@ -58,6 +54,8 @@ EMSCRIPTEN_KEEPALIVE void web_esc_at(uint32_t frame) {
 EMSCRIPTEN_KEEPALIVE void web_key_at(uint32_t) {}
 
 EMSCRIPTEN_KEEPALIVE void web_run() {
+    host::PrintDosTextOnTextScreen();
+    host::Run().SetProcessEnd(std::exit);
     host::Run().AddObserver(&Presenter());
     IntroMain();
 }

@@ -4,13 +4,15 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "hw/host/keyboard/bios_keyboard.h"
-#include "hw/host/present/text_capture.h"
 #include "hw/host/present/text_render.h"
 #include "hw/host/run_control.h"
+#include "hw/host/vga/screen_dumps.h"
 #include "hw/host/vga/text_screen.h"
+#include "hw/host/vga/vga.h"
 #include "hw/web/page_presenter.h"
 #include "titlecard/entry.h"
 
@@ -26,8 +28,8 @@ void StoreKey(const host::KeyEvent& key) {
 web::PagePresenter& Presenter() {
     static web::PagePresenter presenter(
         {host::TextPictureWidth, host::TextPictureHeight, host::TextFrame},
-        [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheTextScreen().memory, rgb); },
-        host::TextCapture::DumpBytes, StoreKey);
+        [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb); },
+        [] { return host::TextDump(host::TheTextScreen()); }, StoreKey);
     return presenter;
 }
 
@@ -48,6 +50,8 @@ EMSCRIPTEN_KEEPALIVE void web_key_at(uint32_t frame) {
 }
 
 EMSCRIPTEN_KEEPALIVE void web_run() {
+    host::PrintDosTextOnTextScreen();
+    host::Run().SetProcessEnd(std::exit);
     host::Run().AddObserver(&Presenter());
     TitleCardMain();
 }

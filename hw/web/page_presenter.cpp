@@ -34,17 +34,17 @@ PagePresenter::PagePresenter(PageSettings settings, PictureSource picture, DumpS
     host::AddConsoleSink([this](std::string_view text) { printed_ += text; });
 }
 
-void PagePresenter::OnRetrace(uint32_t frame) {
+void PagePresenter::OnRetrace(uint64_t frame) {
     WaitUntilDue(frame);
     TakeKeys();
     if (paced_ || yield_next_) Present();
     yield_next_ = false;
 }
 
-void PagePresenter::OnFrame(uint32_t frame) {
+void PagePresenter::OnFrame(uint64_t frame) {
     if (dump_frames_.erase(frame) != 0) {
         std::vector<uint8_t> bytes = dump_();
-        page_deliver_dump(frame, bytes.data(), uint32_t(bytes.size()));
+        page_deliver_dump(double(frame), bytes.data(), uint32_t(bytes.size()));
     }
     // Unpaced, only the frame before the browser's turn can be seen: the others are not drawn.
     if (!paced_) {
@@ -58,10 +58,10 @@ void PagePresenter::OnEnd(bool by_itself) {
     // The machine still holds the last frame, whose picture an unpaced run may have passed over.
     if (!paced_) TakePicture(host::Run().frame());
     Present();
-    page_end(printed_.c_str(), host::Run().frame(), by_itself ? 1 : 0);
+    page_end(printed_.c_str(), double(host::Run().frame()), by_itself ? 1 : 0);
 }
 
-void PagePresenter::TakePicture(uint32_t frame) {
+void PagePresenter::TakePicture(uint64_t frame) {
     picture_(rgb_);
     for (size_t pixel = 0; pixel * 3 < rgb_.size(); ++pixel) {
         rgba_[4 * pixel] = rgb_[3 * pixel];
@@ -72,7 +72,7 @@ void PagePresenter::TakePicture(uint32_t frame) {
     picture_frame_ = frame;
 }
 
-void PagePresenter::WaitUntilDue(uint32_t frame) {
+void PagePresenter::WaitUntilDue(uint64_t frame) {
     if (!paced_) {
         if (!yield_next_) return;
         page_yield();
@@ -103,7 +103,7 @@ void PagePresenter::TakeKeys() {
 }
 
 void PagePresenter::Present() {
-    if (picture_frame_ != 0) page_present(picture_frame_, rgba_.data(), settings_.width, settings_.height);
+    if (picture_frame_ != 0) page_present(double(picture_frame_), rgba_.data(), settings_.width, settings_.height);
 }
 
 }  // namespace web

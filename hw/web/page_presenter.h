@@ -43,16 +43,16 @@ public:
 
     PagePresenter(PageSettings settings, PictureSource picture, DumpSource dump, KeyHandler on_key);
 
-    void DumpAt(uint32_t frame) { dump_frames_.insert(frame); }
+    void DumpAt(uint64_t frame) { dump_frames_.insert(frame); }
     void SetPaced(bool paced) { paced_ = paced; }
 
-    void OnRetrace(uint32_t frame) override;
-    void OnFrame(uint32_t frame) override;
+    void OnRetrace(uint64_t frame) override;
+    void OnFrame(uint64_t frame) override;
     void OnEnd(bool by_itself) override;
 
 private:
-    void TakePicture(uint32_t frame);
-    void WaitUntilDue(uint32_t frame);
+    void TakePicture(uint64_t frame);
+    void WaitUntilDue(uint64_t frame);
     void TakeKeys();
     void Present();
 
@@ -60,15 +60,15 @@ private:
     PictureSource picture_;
     DumpSource dump_;
     KeyHandler on_key_;
-    std::set<uint32_t> dump_frames_;
+    std::set<uint64_t> dump_frames_;
     std::vector<uint8_t> rgb_;
     std::vector<uint8_t> rgba_;
-    uint32_t picture_frame_ = 0;  // the frame whose picture rgba_ holds, 0 before the first
+    uint64_t picture_frame_ = 0;  // the frame whose picture rgba_ holds, 0 before the first
     std::string printed_;         // what DOS printed during the run
     bool paced_ = true;
     // Pacing: retrace `base_frame_` was due at `base_ms_`; later ones follow at the frame period.
     bool started_ = false;
-    uint32_t base_frame_ = 0;
+    uint64_t base_frame_ = 0;
     double base_ms_ = 0;
     double last_yield_ms_ = 0;  // when the browser last had its turn
     bool yield_next_ = false;   // unpaced: the browser gets its turn at the next retrace
