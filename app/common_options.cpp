@@ -16,6 +16,7 @@ struct RawFrameFiles {
     std::vector<std::string> dumps;
     std::vector<std::string> shots;
     std::vector<const std::string*> output_paths;  // from AddOutputPathOption, checked too
+    std::vector<std::pair<std::string, const std::vector<uint32_t>*>> frame_lists;  // from AddFrameListOption
 };
 
 RawFrameFiles& Raw(const CLI::App& app) {
@@ -67,8 +68,15 @@ bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* probl
     return true;
 }
 
+CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
+                                const std::string& description, uint32_t last) {
+    Raw(app).frame_lists.emplace_back(name, &frames);
+    return app.add_option(name, frames, description)->type_name("F")->check(FrameNumberCheck(last))->take_all();
+}
+
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     RawFrameFiles& raw = Raw(app);
+    AddVersionFlag(app);
     app.add_flag("--headless", options.headless,
                  "no window, no pacing, no sound device: run as fast as the machine can");
     app.add_option("--frames", options.frames, "stop after display frame N if the program has not ended by itself")
@@ -87,6 +95,13 @@ CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::st
     RawFrameFiles& raw = Raw(app);
     raw.output_paths.push_back(&path);
     return app.add_option(name, path, description)->type_name("PATH");
+}
+
+CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav) {
+    return app.add_option("--rate", rate_hz, "the WAV's sample rate: 44100, 48000 or the card's own 49716 (default)")
+        ->type_name("HZ")
+        ->check(CLI::IsMember({44100u, 48000u, 49716u}))
+        ->needs(wav);
 }
 
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options) {
@@ -112,6 +127,11 @@ void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& opt
         for (const FrameFile& file : *files)
             if (options.frames != 0 && file.frame > options.frames)
                 UsageError(app, file.path + ": frame " + std::to_string(file.frame) + " comes after --frames " +
+                                    std::to_string(options.frames));
+    for (const auto& [name, frames] : raw.frame_lists)
+        for (uint32_t frame : *frames)
+            if (options.frames != 0 && frame > options.frames)
+                UsageError(app, name + " " + std::to_string(frame) + " comes after --frames " +
                                     std::to_string(options.frames));
     for (const std::string* path : raw.output_paths)
         if (!path->empty()) check_path(*path);

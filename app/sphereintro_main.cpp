@@ -34,11 +34,9 @@ struct IntroOptions {
 
 void ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** argv) {
     host::AddCommonOptions(app, options.common);
-    app.add_option("--esc-at", options.esc_at,
-                   "press ESC as retrace F begins and release it at retrace F+3 (repeatable)")
-        ->type_name("F")
-        ->check(host::FrameNumberCheck(UINT32_MAX - EscReleaseDelayFrames))
-        ->take_all();
+    host::AddFrameListOption(app, "--esc-at", options.esc_at,
+                             "press ESC as retrace F begins and release it at retrace F+3 (repeatable)",
+                             UINT32_MAX - EscReleaseDelayFrames);
     app.add_flag("--esc-hold", options.esc_hold, "ESC is held down before the intro starts and never released");
     host::AddOutputPathOption(app, "--trace", options.trace,
                               "write a line a display frame: frame, display start, DAC entry 0 (R G B)");

@@ -26,9 +26,10 @@ namespace {
 
 struct TitleCardOptions {
     host::CommonOptions common;
-    std::vector<std::string> key_at;
+    std::vector<uint32_t> key_at;
     bool no_sound = false;
     std::string wav_path;
+    uint32_t wav_rate_hz = 0;
     std::string opl_log_path;
     std::string song_path;
     std::string emulator;
@@ -36,11 +37,11 @@ struct TitleCardOptions {
 
 void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options) {
     host::AddCommonOptions(app, options.common);
-    app.add_option("--key-at", options.key_at, "press the space bar as retrace F begins (repeatable)")
-        ->type_name("F")
-        ->take_all();
+    host::AddFrameListOption(app, "--key-at", options.key_at, "press the space bar as retrace F begins (repeatable)");
     app.add_flag("--no-sound", options.no_sound, "no FM card answers: the card is shown without music");
-    host::AddOutputPathOption(app, "--wav", options.wav_path, "write what the FM card played as a 16-bit PCM WAV");
+    CLI::Option* wav =
+        host::AddOutputPathOption(app, "--wav", options.wav_path, "write what the FM card played as a 16-bit PCM WAV");
+    host::AddWavRateOption(app, options.wav_rate_hz, wav);
     host::AddOutputPathOption(app, "--opl-log", options.opl_log_path,
                               "write every OPL register write as a line TICK REG VAL");
     app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
@@ -65,6 +66,7 @@ host::FmOptions FmOptionsOrExit(const CLI::App& app, const TitleCardOptions& opt
     fm.card_present = !options.no_sound;
     fm.emulator = options.emulator;
     fm.wav_path = options.wav_path;
+    fm.wav_rate_hz = options.wav_rate_hz;
     fm.opl_log_path = options.opl_log_path;
     fm.realtime_audio = !options.common.headless;
     fm.frame_period = host::TextFrame;
@@ -91,13 +93,6 @@ int main(int argc, char** argv) {
     TitleCardOptions options;
     ParseOrExit(app, argc, argv, options);
 
-    std::vector<uint32_t> key_frames;
-    for (const std::string& text : options.key_at) {
-        uint32_t frame = 0;
-        if (!host::ParseFrameNumber(text, &frame))
-            host::UsageError(app, "--key-at: '" + text + "' is not a frame number (1 or more)");
-        key_frames.push_back(frame);
-    }
     host::FmOptions fm = FmOptionsOrExit(app, options);
 
     host::PrintDosTextOnTextScreen();
@@ -105,7 +100,7 @@ int main(int argc, char** argv) {
     host::RunControl& run = host::Run();
     run.SetFrameLimit(options.common.frames);
     host::StopRunOnInterrupt();
-    for (uint32_t frame : key_frames) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
+    for (uint32_t frame : options.key_at) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
 
     static host::FrameCapture capture("titlecard", [] { return host::TextDump(host::TheTextScreen()); },
                                       {host::TextPictureWidth, host::TextPictureHeight, [](std::span<uint8_t> rgb) {

@@ -5,11 +5,16 @@
 
 namespace host {
 
+void AddVersionFlag(CLI::App& app) { app.set_version_flag("--version", app.get_name() + " " + PROGRAMS_VERSION); }
+
 void ParseOrExit(CLI::App& app, int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::fputs(app.help().c_str(), stdout);
+        std::exit(0);
+    } catch (const CLI::CallForVersion& version) {
+        std::printf("%s\n", version.what());
         std::exit(0);
     } catch (const CLI::CallForAllHelp&) {
         std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
