@@ -1,5 +1,7 @@
 // titlecard on the modelled PC: the colour text screen, the BIOS key buffer and an
 // FM card, shown in a window with sound, or headless for tests and captures.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -7,13 +9,16 @@
 #include <vector>
 
 #include "app/common_options.h"
+#include "app/front_end_options.h"
 #include "app/interrupt_stop.h"
+#include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
 #include "hw/host/keyboard/bios_keyboard.h"
 #include "hw/host/present/sdl_window.h"
 #include "hw/host/present/text_capture.h"
 #include "hw/host/present/text_render.h"
+#include "hw/host/present/video_recording.h"
 #include "hw/host/run_control.h"
 #include "hw/host/vga/text_screen.h"
 #include "titlecard/entry.h"
@@ -22,6 +27,7 @@ namespace {
 
 struct TitleCardOptions {
     host::CommonOptions common;
+    host::FrontEndOptions front_end;
     std::vector<std::string> key_at;
     bool no_sound = false;
     std::string wav_path;
@@ -41,12 +47,14 @@ void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options
                               "write every OPL register write as a line TICK REG VAL");
     app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
     app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::FmEmulatorList())->type_name("NAME");
+    host::AddFrontEndOptions(app, options.front_end);
     host::ParseOptionsOrExit(app, argc, argv, options.common);
 }
 
 // A slip of the keyboard must not put a recording or a picture in place of the module.
 void RefuseOutputsOnSong(const CLI::App& app, const TitleCardOptions& options) {
-    std::vector<std::string> outputs{options.wav_path, options.opl_log_path};
+    std::vector<std::string> outputs{options.wav_path, options.opl_log_path, options.front_end.record,
+                                     options.front_end.pacing_log};
     for (const host::FrameFile& file : options.common.dumps) outputs.push_back(file.path);
     for (const host::FrameFile& file : options.common.shots) outputs.push_back(file.path);
     for (const std::string& out : outputs) {
@@ -107,17 +115,37 @@ int main(int argc, char** argv) {
     for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
     if (!capture.empty()) run.AddObserver(&capture);
 
+    auto picture = [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheTextScreen().memory, rgb); };
     static std::unique_ptr<host::SdlWindow> window;
     if (!options.common.headless) {
         std::string error;
-        window = host::SdlWindow::Open(
-            {"titlecard", host::TextPictureWidth, host::TextPictureHeight, host::TextFrame},
-            [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheTextScreen().memory, rgb); }, StoreKey,
-            &error);
-        if (!window) host::UsageError(app, error);
-        run.AddObserver(window.get());
+        host::WindowSettings settings = host::WindowSettingsFor(
+            options.front_end, app.get_name(), host::TextPictureWidth, host::TextPictureHeight, host::TextFrame);
+        settings.on_pause = host::PauseFmCard;
+        window = host::SdlWindow::Open(settings, picture, StoreKey, &error);
+        if (!window)
+            host::UsageError(app, error + host::NoWindowAdvice("run titlecard --terminal, or --headless (--shot, "
+                                                               "--record, --wav)"));
     }
 
+    static host::VideoRecording recording;
+    if (!options.front_end.record.empty()) {
+        host::RecordingSettings settings;
+        settings.path = options.front_end.record;
+        settings.program = app.get_name();
+        settings.width = host::TextPictureWidth;
+        settings.height = host::TextPictureHeight;
+        settings.frame_period = host::TextFrame;
+        settings.sample_rate_hz = fm.card_present ? host::FmCard::SampleRateHz : 0;
+        settings.total_frames = run.frame_limit();
+        settings.show_progress = options.common.headless && isatty(STDERR_FILENO);
+        host::StartRecordingOrExit(app, recording, settings, picture);
+        fm.sample_sink = [](const int16_t* samples, size_t count) { recording.AddSamples(samples, count); };
+    }
+    // The card's observer first: the recording takes the run's last samples, and the
+    // window waits on the viewer only once every file is complete.
     host::InstallFmCard(fm);
+    if (!options.front_end.record.empty()) run.AddObserver(&recording);
+    if (window) run.AddObserver(window.get());
     TitleCardMain();
 }

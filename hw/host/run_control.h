@@ -47,6 +47,7 @@ public:
 
     // Stops the run after display frame `last_frame` is shown (0: no limit).
     void SetFrameLimit(uint32_t last_frame) { frame_limit_ = last_frame; }
+    uint32_t frame_limit() const { return frame_limit_; }
 
     // Runs `event` as retrace `frame` begins, after the devices have latched.
     void At(uint32_t frame, std::function<void()> event);

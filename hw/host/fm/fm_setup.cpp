@@ -117,8 +117,12 @@ void InstallFmCard(const FmOptions& options) {
     if (!options.wav_path.empty()) {
         if (!observer.wav.Open(options.wav_path, FmCard::SampleRateHz, &error)) FailSetup(error);
         observer.wav_open = true;
-        installed.card->SetSampleRecorder(
-            [](const int16_t* samples, size_t count) { observer.wav.Append(samples, count); });
+    }
+    if (observer.wav_open || options.sample_sink) {
+        installed.card->SetSampleRecorder([sink = options.sample_sink](const int16_t* samples, size_t count) {
+            if (observer.wav_open) observer.wav.Append(samples, count);
+            if (sink) sink(samples, count);
+        });
     }
     Run().AddObserver(&observer);
 
@@ -129,6 +133,11 @@ void InstallFmCard(const FmOptions& options) {
             std::fprintf(stderr, "%s: %s; the music plays silently\n", program_invocation_short_name, error.c_str());
         }
     }
+}
+
+void PauseFmCard(bool paused) {
+    InstalledCard& installed = TheInstalledCard();
+    if (installed.audio.is_open()) installed.audio.Pause(paused);
 }
 
 }  // namespace host

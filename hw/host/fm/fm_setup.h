@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct FmOptions {
     std::vector<uint8_t> song;
     // Headless, the card's time follows the display frames of this mode.
     FramePeriod frame_period = TextFrame;
+    // Also given every sample the card plays (a video recording), on the thread that renders it.
+    std::function<void(const int16_t* samples, size_t count)> sample_sink;
 };
 
 // The emulator names --opl accepts, the default first.
@@ -39,5 +42,9 @@ std::string CheckFmOptions(const FmOptions& options);
 // stderr and the card plays silently, its time following the frames. The WAV and
 // the log are put in place when the run ends. Call it once, after CheckFmOptions.
 void InstallFmCard(const FmOptions& options);
+
+// The window's Pause: the sound device stops asking for samples, so the card's
+// time stands still with the display's; false goes on where it stopped.
+void PauseFmCard(bool paused);
 
 }  // namespace host

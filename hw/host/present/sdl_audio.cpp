@@ -69,6 +69,10 @@ void SdlAudio::Lock() {
     if (device_ != 0) SDL_LockAudioDevice(device_);
 }
 
+void SdlAudio::Pause(bool paused) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlAudio::Unlock() {
     if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }

@@ -27,6 +27,9 @@ public:
     void Lock();
     void Unlock();
 
+    // A paused device plays silence and does not call the fill.
+    void Pause(bool paused);
+
     // Stops the device; the fill never runs again.
     void Close();
 

@@ -58,4 +58,29 @@ void RenderTextScreen(std::span<const uint8_t> memory, std::span<uint8_t> rgb) {
         }
 }
 
+void DrawTextCursor(std::span<const uint8_t> memory, int row, int column, uint16_t shape, std::span<uint8_t> rgb) {
+    constexpr uint8_t CursorOffBit = 0x20;
+    constexpr int LineMask = 0x1F;
+    constexpr int CgaCellLines = 8;
+    const int high = shape >> 8;
+    if ((high & CursorOffBit) || row < 0 || row >= Rows || column < 0 || column >= Columns) return;
+    int start = high & LineMask;
+    int end = shape & LineMask;
+    // The BIOS's cursor emulation: a shape given for the CGA's 8-line cells (0607h
+    // after a mode set) is moved to the same place in the 16-line cell.
+    if (start < CgaCellLines && end < CgaCellLines) {
+        start = start * TextCellHeight / CgaCellLines + (start >= CgaCellLines / 2 ? 1 : 0);
+        end = end * TextCellHeight / CgaCellLines + (end >= CgaCellLines / 2 ? 0 : 1);
+    }
+    const Rgb8 colour = TextColour(memory[(size_t(row) * Columns + column) * 2 + 1] & ForegroundMask);
+    for (int y = start; y <= end && y < TextCellHeight; ++y) {
+        uint8_t* pixel = &rgb[(size_t(row * TextCellHeight + y) * TextPictureWidth + column * TextCellWidth) * 3];
+        for (int x = 0; x < TextCellWidth; ++x, pixel += 3) {
+            pixel[0] = colour.red;
+            pixel[1] = colour.green;
+            pixel[2] = colour.blue;
+        }
+    }
+}
+
 }  // namespace host

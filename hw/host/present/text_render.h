@@ -29,4 +29,9 @@ Rgb8 TextColour(int index);
 // `rgb`: TextPictureWidth * TextPictureHeight * 3 bytes, rows top to bottom.
 void RenderTextScreen(std::span<const uint8_t> memory, std::span<uint8_t> rgb);
 
+// Draws the cursor of shape `shape` (INT 10h AH=01h: start line in the high byte,
+// bit 5 of it hides the cursor; end line in the low byte) into the cell at `row`,
+// `column` of a picture drawn by RenderTextScreen, in the cell's foreground colour.
+void DrawTextCursor(std::span<const uint8_t> memory, int row, int column, uint16_t shape, std::span<uint8_t> rgb);
+
 }  // namespace host
