@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@ namespace host {
 namespace {
 
 constexpr int FfmpegAudioFd = 3;
+constexpr int FirstFreeFd = 10;
 // Room in each pipe, so the program seldom waits on the encoder.
 constexpr int PipeBufferBytes = 4 * 1024 * 1024;
 // Encoder threads: slices of one frame are coded side by side.
@@ -69,49 +71,33 @@ std::string CheckRecordingPath(const std::string& path) {
 }
 
 std::vector<std::string> RecordingCommand(const RecordingSettings& settings, const std::string& temp_path) {
-    std::vector<std::string> args{"ffmpeg",
-                                  "-hide_banner",
-                                  "-nostdin",
-                                  "-loglevel",
-                                  "error",
-                                  "-y",
-                                  "-f",
-                                  "rawvideo",
-                                  "-pixel_format",
-                                  "rgb24",
-                                  "-video_size",
-                                  std::to_string(settings.width) + "x" + std::to_string(settings.height),
-                                  "-framerate",
-                                  FrameRate(settings.frame_period),
-                                  "-i",
-                                  "pipe:0"};
-    if (settings.sample_rate_hz != 0) {
-        for (std::string arg : {"-f", "s16le", "-ar"}) args.push_back(arg);
-        args.push_back(std::to_string(settings.sample_rate_hz));
-        for (std::string arg : {"-ac", "1", "-i"}) args.push_back(arg);
-        args.push_back("pipe:" + std::to_string(FfmpegAudioFd));
+    std::vector<std::string> args;
+    auto add = [&args](std::initializer_list<std::string> words) { args.insert(args.end(), words); };
+    const bool sound = settings.sample_rate_hz != 0;
+    add({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"});
+    // The inputs' layouts are given: ffmpeg must not wait for seconds of one pipe to
+    // study it while the other fills up.
+    add({"-probesize", "32", "-analyzeduration", "0", "-f", "rawvideo", "-pixel_format", "rgb24"});
+    add({"-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height)});
+    add({"-framerate", FrameRate(settings.frame_period), "-i", "pipe:0"});
+    if (sound) {
+        add({"-probesize", "32", "-analyzeduration", "0", "-f", "s16le", "-ar",
+             std::to_string(settings.sample_rate_hz)});
+        add({"-ac", "1", "-i", "pipe:" + std::to_string(FfmpegAudioFd), "-map", "0:v", "-map", "1:a"});
     }
-    for (std::string arg : {"-map", "0:v"}) args.push_back(arg);
-    if (settings.sample_rate_hz != 0)
-        for (std::string arg : {"-map", "1:a"}) args.push_back(arg);
+    // Lossless H.264 in RGB (x264's -qp 0 on RGB input: every pixel decodes as it
+    // went in); its fastest preset codes a 640x400 frame in about a millisecond.
+    add({"-c:v", "libx264rgb", "-qp", "0", "-preset", "ultrafast", "-threads", EncoderThreads});
     if (IsMp4(settings.path)) {
-        // Lossless H.264 in RGB; the track's clock ticks once a dot-clock period
-        // group, so every frame lasts the same whole number of ticks.
+        // The track's clock ticks at the frame rate's numerator, so every frame lasts the
+        // same whole number of ticks and the rate is exact.
         uint64_t divisor = std::gcd(settings.frame_period.clock_hz, settings.frame_period.dots);
-        for (std::string arg : {"-c:v", "libx264rgb", "-qp", "0", "-preset", "veryfast", "-threads", EncoderThreads,
-                                "-video_track_timescale"})
-            args.push_back(arg);
-        args.push_back(std::to_string(settings.frame_period.clock_hz / divisor));
-        if (settings.sample_rate_hz != 0)
-            for (std::string arg : {"-c:a", "alac"}) args.push_back(arg);
-        for (std::string arg : {"-f", "mp4"}) args.push_back(arg);
+        add({"-video_track_timescale", std::to_string(settings.frame_period.clock_hz / divisor)});
+        if (sound) add({"-c:a", "alac"});
+        add({"-f", "mp4"});
     } else {
-        for (std::string arg :
-             {"-c:v", "ffv1", "-level", "3", "-g", "1", "-slices", "4", "-slicecrc", "1", "-threads", EncoderThreads})
-            args.push_back(arg);
-        if (settings.sample_rate_hz != 0)
-            for (std::string arg : {"-c:a", "flac"}) args.push_back(arg);
-        for (std::string arg : {"-f", "matroska"}) args.push_back(arg);
+        if (sound) add({"-c:a", "flac"});
+        add({"-f", "matroska"});
     }
     args.push_back(temp_path);
     return args;
@@ -133,6 +119,10 @@ bool VideoRecording::Start(const RecordingSettings& settings, PictureSource pict
         *error = settings.path + ": cannot create a file beside it: " + std::strerror(errno);
         return false;
     }
+    // mkstemp makes the file for its owner alone; a recording gets the usual permissions.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(temp_fd, 0666 & ~mask);
     ::close(temp_fd);
     temp_path_ = temp;
     log_fd_ = ::memfd_create("ffmpeg-log", MFD_CLOEXEC);
@@ -152,12 +142,19 @@ bool VideoRecording::Start(const RecordingSettings& settings, PictureSource pict
     ::shutdown(video[1], SHUT_WR);
     if (sound) ::shutdown(audio[1], SHUT_WR);
 
+    // The encoder's ends are moved above the descriptors they become (0 to 3), so
+    // that no dup2 below overwrites a source still to be used.
+    int encoder_video = ::fcntl(video[1], F_DUPFD_CLOEXEC, FirstFreeFd);
+    int encoder_audio = sound ? ::fcntl(audio[1], F_DUPFD_CLOEXEC, FirstFreeFd) : -1;
+    int encoder_log = log_fd_ >= 0 ? ::fcntl(log_fd_, F_DUPFD_CLOEXEC, FirstFreeFd) : -1;
+    ::close(video[1]);
+    if (sound) ::close(audio[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, video[1], 0);
-    if (sound) posix_spawn_file_actions_adddup2(&actions, audio[1], FfmpegAudioFd);
+    posix_spawn_file_actions_adddup2(&actions, encoder_video, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (log_fd_ >= 0) posix_spawn_file_actions_adddup2(&actions, log_fd_, 2);
+    if (encoder_log >= 0) posix_spawn_file_actions_adddup2(&actions, encoder_log, 2);
+    if (sound) posix_spawn_file_actions_adddup2(&actions, encoder_audio, FfmpegAudioFd);
     // A process group of its own: Ctrl-C at the terminal is the program's to act on
     // (it ends the run and so the recording), not a reason for the encoder to quit halfway.
     posix_spawnattr_t attributes;
@@ -171,8 +168,8 @@ bool VideoRecording::Start(const RecordingSettings& settings, PictureSource pict
     int status = posix_spawnp(&ffmpeg_, "ffmpeg", &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    ::close(video[1]);
-    if (sound) ::close(audio[1]);
+    for (int fd : {encoder_video, encoder_audio, encoder_log})
+        if (fd >= 0) ::close(fd);
     video_fd_ = video[0];
     audio_fd_ = audio[0];
     if (status != 0) {
@@ -222,9 +219,11 @@ void VideoRecording::WriteSamples() {
 void VideoRecording::OnFrame(uint32_t frame) {
     (void)frame;
     if (ffmpeg_ == 0 || broken_) return;
+    // The sound first: the encoder takes its inputs in time order, and the frame's
+    // sound is complete before its picture.
+    WriteSamples();
     picture_(rgb_);
     WriteAll(video_fd_, rgb_.data(), rgb_.size());
-    WriteSamples();
     ++frames_;
     ShowProgress(false);
 }

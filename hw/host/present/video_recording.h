@@ -1,9 +1,9 @@
 // A lossless video of a run: every display frame at the display's exact rate, and
 // the FM card's sound with it, encoded by the ffmpeg program fed through pipes
 // (pictures as raw RGB on its standard input, samples as 16-bit PCM on fd 3).
-// .mkv gets FFV1 video (lossless, every frame a key frame, RGB kept as RGB) and
-// FLAC sound; .mp4 gets x264's lossless RGB mode (-qp 0) and ALAC sound, for
-// players that know no FFV1. The file appears whole when the run ends, or not at all.
+// The video is H.264 in its lossless RGB mode (x264 at -qp 0: each pixel decodes
+// exactly as it went in, at several hundred frames a second); .mkv carries FLAC
+// sound, .mp4 ALAC. The file appears whole when the run ends, or not at all.
 //
 // Use:
 //     VideoRecording recording;
