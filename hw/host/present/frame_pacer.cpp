@@ -14,6 +14,7 @@ void FramePacer::Start(uint32_t frame, Clock::time_point now) {
     started_ = true;
     first_frame_ = frame;
     first_due_ = now;
+    started_at_ = now;
 }
 
 FramePacer::Clock::time_point FramePacer::Due(uint32_t frame) const {

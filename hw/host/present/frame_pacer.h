@@ -34,12 +34,15 @@ public:
     Clock::time_point Due(uint32_t frame) const;
     // The run was paused for `paused_for`: every frame from now on is due that much later.
     void Resume(Clock::duration paused_for) { first_due_ += paused_for; }
+    // When the first frame was due, pauses or not: the origin of logged times.
+    Clock::time_point started_at() const { return started_at_; }
 
 private:
     FramePeriod period_;
     bool started_ = false;
     uint32_t first_frame_ = 0;
     Clock::time_point first_due_;
+    Clock::time_point started_at_;
 };
 
 }  // namespace host

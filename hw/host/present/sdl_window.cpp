@@ -326,7 +326,7 @@ void SdlWindow::ShowPicture(uint32_t retrace) {
     }
     pending_rows_ = {};
     if (retrace > 1 && pacing_log_.is_open())
-        pacing_log_.Record(retrace - 1, pacer_.Due(retrace), FramePacer::Clock::now(), pacer_.Due(0));
+        pacing_log_.Record(retrace - 1, pacer_.Due(retrace), FramePacer::Clock::now(), pacer_.started_at());
     unshown_frame_ = 0;
 }
 
