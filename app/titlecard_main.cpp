@@ -2,6 +2,7 @@
 // FM card, shown in a window with sound, or headless for tests and captures.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -115,7 +116,12 @@ int main(int argc, char** argv) {
     for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
     if (!capture.empty()) run.AddObserver(&capture);
 
-    auto picture = [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheTextScreen().memory, rgb); };
+    // The window and the recording take every frame: only the changed cells are drawn again.
+    static host::TextPictureCache picture_cache;
+    auto picture = [](std::span<uint8_t> rgb) {
+        std::span<const uint8_t> drawn = picture_cache.Render(host::TheTextScreen().memory);
+        std::copy(drawn.begin(), drawn.end(), rgb.begin());
+    };
     static std::unique_ptr<host::SdlWindow> window;
     if (!options.common.headless) {
         std::string error;

@@ -38,6 +38,10 @@ void PictureScaler::Configure(int picture_width, int picture_height, Box box, Pi
     layout_ = layout;
     source_column_ = NearestMap(box.width, picture_width);
     source_row_ = NearestMap(box.height, picture_height);
+    first_column_.assign(size_t(picture_width) + 1, box.width);
+    for (int x = box.width - 1; x >= 0; --x) first_column_[size_t(source_column_[size_t(x)])] = x;
+    for (int column = picture_width - 1; column >= 0; --column)  // a column no box column shows (a shrunk picture)
+        first_column_[size_t(column)] = std::min(first_column_[size_t(column)], first_column_[size_t(column) + 1]);
 }
 
 void PictureScaler::Draw(std::span<const uint8_t> rgb, const PictureChanges& changed, uint8_t* pixels, int pitch,
@@ -58,9 +62,8 @@ void PictureScaler::Draw(std::span<const uint8_t> rgb, const PictureChanges& cha
         const bool repeat = *it == drawn_row;
         changed.ForEachRun(*it, [&](int first, int last) {
             // The box columns that show picture columns first to last.
-            int x0 =
-                int(std::lower_bound(source_column_.begin(), source_column_.end(), first) - source_column_.begin());
-            int x1 = int(std::upper_bound(source_column_.begin(), source_column_.end(), last) - source_column_.begin());
+            int x0 = first_column_[size_t(first)];
+            int x1 = first_column_[size_t(last + 1)];
             if (repeat) {
                 std::memcpy(out + x0, drawn + x0, size_t(x1 - x0) * 4);
             } else if (whole != 0) {
@@ -87,8 +90,8 @@ void PictureChanges::Reset(int width, int height) {
 }
 
 void PictureChanges::MarkAll() {
-    std::bitset<MaxBlocks> all;
-    for (int block = 0; block * BlockWidth < width_; ++block) all.set(size_t(block));
+    Blocks all{};
+    for (int block = 0; block * BlockWidth < width_; ++block) Set(all, block);
     for (auto& blocks : rows_) blocks = all;
     first_row_ = 0;
     last_row_ = int(rows_.size()) - 1;
@@ -102,7 +105,7 @@ void PictureChanges::Mark(std::span<const uint8_t> next, std::span<const uint8_t
         const uint8_t* b = &shown[y * row_bytes];
         if (std::memcmp(a, b, row_bytes) == 0) continue;
         for (size_t at = 0, block = 0; at < row_bytes; at += BlockBytes, ++block)
-            if (std::memcmp(a + at, b + at, std::min(BlockBytes, row_bytes - at)) != 0) rows_[y].set(block);
+            if (std::memcmp(a + at, b + at, std::min(BlockBytes, row_bytes - at)) != 0) Set(rows_[y], int(block));
         first_row_ = any() ? std::min(first_row_, int(y)) : int(y);
         last_row_ = std::max(last_row_, int(y));
     }

@@ -8,7 +8,8 @@
 #pragma once
 
 #include <algorithm>
-#include <bitset>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -51,21 +52,37 @@ public:
     // Calls run(first_column, last_column) for each run of changed blocks of row `y`.
     template <typename Run>
     void ForEachRun(int y, Run run) const {
-        const std::bitset<MaxBlocks>& blocks = rows_[size_t(y)];
-        if (blocks.none()) return;
-        const int count = (width_ + BlockWidth - 1) / BlockWidth;
-        for (int block = 0; block < count; ++block) {
-            if (!blocks.test(size_t(block))) continue;
+        const Blocks& blocks = rows_[size_t(y)];
+        int block = NextBlock(blocks, 0);
+        while (block < MaxBlocks) {
             int end = block;
-            while (end + 1 < count && blocks.test(size_t(end + 1))) ++end;
+            while (end + 1 < MaxBlocks && Test(blocks, end + 1)) ++end;
             run(block * BlockWidth, std::min(width_, (end + 1) * BlockWidth) - 1);
-            block = end;
+            block = NextBlock(blocks, end + 1);
         }
     }
 
 private:
+    static constexpr int WordBits = 64;
+    using Blocks = std::array<uint64_t, MaxBlocks / WordBits>;
+    static bool Test(const Blocks& blocks, int block) {
+        return (blocks[size_t(block / WordBits)] >> (block % WordBits)) & 1;
+    }
+    static void Set(Blocks& blocks, int block) {
+        blocks[size_t(block / WordBits)] |= uint64_t(1) << (block % WordBits);
+    }
+    // The first changed block from `from` on; MaxBlocks if none.
+    static int NextBlock(const Blocks& blocks, int from) {
+        for (int word = from / WordBits; word < int(blocks.size()); ++word) {
+            uint64_t bits = blocks[size_t(word)];
+            if (word == from / WordBits) bits &= ~uint64_t(0) << (from % WordBits);
+            if (bits != 0) return word * WordBits + std::countr_zero(bits);
+        }
+        return MaxBlocks;
+    }
+
     int width_ = 0;
-    std::vector<std::bitset<MaxBlocks>> rows_;
+    std::vector<Blocks> rows_;
     int first_row_ = 1, last_row_ = 0;
 };
 
@@ -95,6 +112,7 @@ private:
     PixelLayout layout_;
     std::vector<int> source_column_;  // for each column of the box, the picture's column
     std::vector<int> source_row_;     // for each row of the box, the picture's row
+    std::vector<int> first_column_;   // for each picture column (and one past), the first box column showing it
 };
 
 }  // namespace host

@@ -58,6 +58,21 @@ void RenderTextScreen(std::span<const uint8_t> memory, std::span<uint8_t> rgb) {
         }
 }
 
+TextPictureCache::TextPictureCache() : rgb_(size_t(TextPictureWidth) * TextPictureHeight * 3) {}
+
+std::span<const uint8_t> TextPictureCache::Render(std::span<const uint8_t> memory) {
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column) {
+            size_t cell = (size_t(row) * Columns + column) * 2;
+            if (valid_ && memory[cell] == drawn_from_[cell] && memory[cell + 1] == drawn_from_[cell + 1]) continue;
+            DrawCell(memory[cell], memory[cell + 1], column * TextCellWidth, row * TextCellHeight, rgb_);
+            drawn_from_[cell] = memory[cell];
+            drawn_from_[cell + 1] = memory[cell + 1];
+        }
+    valid_ = true;
+    return rgb_;
+}
+
 void DrawTextCursor(std::span<const uint8_t> memory, int row, int column, uint16_t shape, std::span<uint8_t> rgb) {
     constexpr uint8_t CursorOffBit = 0x20;
     constexpr int LineMask = 0x1F;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace host {
 
@@ -28,6 +29,19 @@ Rgb8 TextColour(int index);
 // Draws 4000 bytes of text memory (character, attribute; 160 bytes a row) into
 // `rgb`: TextPictureWidth * TextPictureHeight * 3 bytes, rows top to bottom.
 void RenderTextScreen(std::span<const uint8_t> memory, std::span<uint8_t> rgb);
+
+// The text screen's picture for a viewer that takes every frame: only the cells
+// whose character or attribute changed since the last picture are drawn again.
+class TextPictureCache {
+public:
+    TextPictureCache();
+    std::span<const uint8_t> Render(std::span<const uint8_t> memory);
+
+private:
+    std::vector<uint8_t> rgb_;
+    std::array<uint8_t, (TextPictureWidth / TextCellWidth) * (TextPictureHeight / TextCellHeight) * 2> drawn_from_{};
+    bool valid_ = false;
+};
 
 // Draws the cursor of shape `shape` (INT 10h AH=01h: start line in the high byte,
 // bit 5 of it hides the cursor; end line in the low byte) into the cell at `row`,
