@@ -1,6 +1,7 @@
 #include "hw/host/present/video_recording.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int FfmpegAudioFd = 3;
 constexpr int FirstFreeFd = 10;
+// While a pipe is full, the sound played meanwhile is looked for this often.
+constexpr int PollIntervalMs = 5;
 // Room in each pipe, so the program seldom waits on the encoder.
 constexpr int PipeBufferBytes = 4 * 1024 * 1024;
 // Encoder threads: slices of one frame are coded side by side.
@@ -189,41 +192,59 @@ void VideoRecording::AddSamples(const int16_t* samples, size_t count) {
     samples_.insert(samples_.end(), samples, samples + count);
 }
 
-bool VideoRecording::WriteAll(int fd, const void* bytes, size_t size) {
-    const auto* at = static_cast<const uint8_t*>(bytes);
-    while (size > 0 && !broken_) {
-        ssize_t n = ::send(fd, at, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            broken_ = true;
-            break;
-        }
-        at += n;
-        size -= size_t(n);
-    }
-    return !broken_;
-}
-
-void VideoRecording::WriteSamples() {
-    if (audio_fd_ < 0) return;
+// Moves the samples the card has played since into the bytes waiting for the sound pipe.
+void VideoRecording::TakeSamples() {
     {
         std::lock_guard<std::mutex> lock(samples_mutex_);
-        writing_.swap(samples_);
+        taken_.swap(samples_);
     }
-    size_t skip = size_t(std::min<uint64_t>(samples_to_skip_, writing_.size()));
+    size_t skip = size_t(std::min<uint64_t>(samples_to_skip_, taken_.size()));
     samples_to_skip_ -= skip;
-    WriteAll(audio_fd_, writing_.data() + skip, (writing_.size() - skip) * sizeof(int16_t));
-    writing_.clear();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(taken_.data() + skip);
+    audio_bytes_.insert(audio_bytes_.end(), bytes, bytes + (taken_.size() - skip) * sizeof(int16_t));
+    taken_.clear();
+}
+
+// Sends what the socket takes now without waiting; false once the encoder has gone.
+bool VideoRecording::SendSome(int fd, const uint8_t* bytes, size_t size, size_t* sent) {
+    while (*sent < size) {
+        ssize_t n = ::send(fd, bytes + *sent, size - *sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (n <= 0) return false;
+        *sent += size_t(n);
+    }
+    return true;
+}
+
+// Feeds both pipes until `video_size` bytes of the picture (and, at the end, all the
+// sound) have gone. ffmpeg reads its inputs in time order, so either pipe may stall
+// until the other has been fed: each is written whenever it takes bytes, and the
+// sound the card plays meanwhile (on the audio thread, in a window) joins the queue.
+void VideoRecording::Feed(const uint8_t* video, size_t video_size, bool drain_sound) {
+    size_t video_sent = 0;
+    for (;;) {
+        TakeSamples();
+        size_t audio_sent = 0;
+        bool ok = audio_fd_ < 0 || SendSome(audio_fd_, audio_bytes_.data(), audio_bytes_.size(), &audio_sent);
+        audio_bytes_.erase(audio_bytes_.begin(), audio_bytes_.begin() + ptrdiff_t(audio_sent));
+        ok = ok && SendSome(video_fd_, video, video_size, &video_sent);
+        if (!ok) {
+            broken_ = true;
+            return;
+        }
+        if (video_sent == video_size && (!drain_sound || audio_bytes_.empty())) return;
+        pollfd fds[2] = {{video_fd_, short(video_sent < video_size ? POLLOUT : 0), 0},
+                         {audio_fd_, short(audio_bytes_.empty() ? 0 : POLLOUT), 0}};
+        ::poll(fds, audio_fd_ < 0 ? 1 : 2, PollIntervalMs);
+    }
 }
 
 void VideoRecording::OnFrame(uint32_t frame) {
     (void)frame;
     if (ffmpeg_ == 0 || broken_) return;
-    // The sound first: the encoder takes its inputs in time order, and the frame's
-    // sound is complete before its picture.
-    WriteSamples();
     picture_(rgb_);
-    WriteAll(video_fd_, rgb_.data(), rgb_.size());
+    Feed(rgb_.data(), rgb_.size(), false);
     ++frames_;
     ShowProgress(false);
 }
@@ -249,7 +270,7 @@ void VideoRecording::ShowProgress(bool last) {
 void VideoRecording::OnEnd(bool by_itself) {
     (void)by_itself;
     if (ffmpeg_ == 0) return;
-    WriteSamples();
+    if (!broken_) Feed(nullptr, 0, true);
     ShowProgress(true);
     std::string error;
     if (!Finish(&error)) {

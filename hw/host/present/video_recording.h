@@ -63,8 +63,9 @@ public:
     void OnEnd(bool by_itself) override;
 
 private:
-    bool WriteAll(int fd, const void* bytes, size_t size);
-    void WriteSamples();
+    void TakeSamples();
+    static bool SendSome(int fd, const uint8_t* bytes, size_t size, size_t* sent);
+    void Feed(const uint8_t* video, size_t video_size, bool drain_sound);
     void ShowProgress(bool last);
     bool Finish(std::string* error);
     void Abandon();
@@ -82,7 +83,8 @@ private:
     uint64_t samples_to_skip_ = 0;  // the card's time before the first retrace
     std::mutex samples_mutex_;
     std::vector<int16_t> samples_;
-    std::vector<int16_t> writing_;
+    std::vector<int16_t> taken_;
+    std::vector<uint8_t> audio_bytes_;  // waiting for the sound pipe
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point last_progress_;
 };
