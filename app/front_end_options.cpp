@@ -4,6 +4,7 @@
 #include "app/interrupt_stop.h"
 #include "hw/host/present/text_render.h"
 #include "hw/host/vga/text_screen.h"
+#include "hw/host/vga/vga.h"
 
 namespace host {
 
@@ -49,8 +50,9 @@ std::string NoWindowAdvice(const std::string& alternatives) { return "; instead,
 
 void DrawScreenDosLeaves(std::span<uint8_t> rgb, bool cursor_on) {
     const TextScreen& screen = TheTextScreen();
-    RenderTextScreen(screen.memory, rgb);
-    if (cursor_on) DrawTextCursor(screen.memory, screen.cursor_row, screen.cursor_column, screen.cursor_shape, rgb);
+    RenderTextScreen(TheVga(), screen.memory, rgb);
+    if (cursor_on)
+        DrawTextCursor(TheVga(), screen.memory, screen.cursor_row, screen.cursor_column, screen.cursor_shape, rgb);
 }
 
 void StartRecordingOrExit(const CLI::App& app, VideoRecording& recording, const RecordingSettings& settings,

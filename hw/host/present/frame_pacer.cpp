@@ -10,14 +10,14 @@ std::chrono::nanoseconds FramesDuration(uint64_t frames, FramePeriod period) {
     return std::chrono::seconds(whole_s) + std::chrono::nanoseconds(rest_ns);
 }
 
-void FramePacer::Start(uint32_t frame, Clock::time_point now) {
+void FramePacer::Start(uint64_t frame, Clock::time_point now) {
     started_ = true;
     first_frame_ = frame;
     first_due_ = now;
     started_at_ = now;
 }
 
-FramePacer::Clock::time_point FramePacer::Due(uint32_t frame) const {
+FramePacer::Clock::time_point FramePacer::Due(uint64_t frame) const {
     if (frame <= first_frame_) return first_due_;
     return first_due_ + std::chrono::duration_cast<Clock::duration>(FramesDuration(frame - first_frame_, period_));
 }

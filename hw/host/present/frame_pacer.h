@@ -29,9 +29,9 @@ public:
     explicit FramePacer(FramePeriod period) : period_(period) {}
 
     bool started() const { return started_; }
-    void Start(uint32_t frame, Clock::time_point now);
+    void Start(uint64_t frame, Clock::time_point now);
     // When retrace `frame` is due; frames before the first one are due at the start.
-    Clock::time_point Due(uint32_t frame) const;
+    Clock::time_point Due(uint64_t frame) const;
     // The run was paused for `paused_for`: every frame from now on is due that much later.
     void Resume(Clock::duration paused_for) { first_due_ += paused_for; }
     // When the first frame was due, pauses or not: the origin of logged times.
@@ -40,7 +40,7 @@ public:
 private:
     FramePeriod period_;
     bool started_ = false;
-    uint32_t first_frame_ = 0;
+    uint64_t first_frame_ = 0;
     Clock::time_point first_due_;
     Clock::time_point started_at_;
 };

@@ -17,11 +17,11 @@ long long Microseconds(PacingLog::Clock::duration d) {
 
 bool PacingLog::Open(const std::string& path, std::string* error) { return file_.Open(path, error); }
 
-void PacingLog::Record(uint32_t frame, Clock::time_point due, Clock::time_point presented, Clock::time_point origin) {
+void PacingLog::Record(uint64_t frame, Clock::time_point due, Clock::time_point presented, Clock::time_point origin) {
     if (!file_.is_open() || failed_) return;
     char line[64];
-    int length = std::snprintf(line, sizeof line, "%u %lld %lld\n", frame, Microseconds(due - origin),
-                               Microseconds(presented - origin));
+    int length = std::snprintf(line, sizeof line, "%llu %lld %lld\n", static_cast<unsigned long long>(frame),
+                               Microseconds(due - origin), Microseconds(presented - origin));
     pending_.append(line, size_t(length));
     if (pending_.size() >= FlushBytes) {
         failed_ = !file_.Write(pending_, &error_);

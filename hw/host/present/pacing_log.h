@@ -17,7 +17,7 @@ public:
 
     bool Open(const std::string& path, std::string* error);
     bool is_open() const { return file_.is_open(); }
-    void Record(uint32_t frame, Clock::time_point due, Clock::time_point presented, Clock::time_point origin);
+    void Record(uint64_t frame, Clock::time_point due, Clock::time_point presented, Clock::time_point origin);
     // Puts the log in place; false, with `error` set, if it cannot be.
     bool Commit(std::string* error);
 

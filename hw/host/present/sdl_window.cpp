@@ -120,7 +120,7 @@ void SdlWindow::SetPicture(int width, int height) {
     redraw_all_ = true;
 }
 
-void SdlWindow::OnRetrace(uint32_t frame) {
+void SdlWindow::OnRetrace(uint64_t frame) {
     if (PollEvents(true) == Outcome::PauseToggled && !Pause()) {
         closed_by_viewer_ = true;
         Run().Stop(0);
@@ -128,7 +128,7 @@ void SdlWindow::OnRetrace(uint32_t frame) {
     Present(frame);
 }
 
-void SdlWindow::OnFrame(uint32_t frame) {
+void SdlWindow::OnFrame(uint64_t frame) {
     if (!window_) return;
     SetPicture(settings_.width, settings_.height);
     picture_(next_);
@@ -150,7 +150,7 @@ void SdlWindow::OnEnd(bool by_itself) {
     // put it on screen: it gets its display frame like every other one, unless the
     // viewer has closed the window.
     if (window_ && !closed_by_viewer_) {
-        uint32_t next_frame = unshown_frame_ != 0 ? unshown_frame_ + 1 : Run().frame() + 1;
+        uint64_t next_frame = unshown_frame_ != 0 ? unshown_frame_ + 1 : Run().frame() + 1;
         if (unshown_frame_ != 0) Present(next_frame);
         bool interrupted = settings_.interrupted && settings_.interrupted();
         if (by_itself && !settings_.close_at_end && settings_.ending && !interrupted)
@@ -168,11 +168,11 @@ void SdlWindow::OnEnd(bool by_itself) {
 }
 
 // The screen DOS leaves, with its cursor blinking, until a key, a close, a signal or the frame limit.
-void SdlWindow::ShowEnding(uint32_t first_frame) {
+void SdlWindow::ShowEnding(uint64_t first_frame) {
     SetPicture(settings_.ending_width, settings_.ending_height);
-    uint32_t limit = Run().frame_limit();
+    uint64_t limit = Run().frame_limit();
     // Display frame n is shown as retrace n + 1 begins: the limit's frame at limit + 1.
-    for (uint32_t frame = first_frame; limit == 0 || frame <= limit + 1; ++frame) {
+    for (uint64_t frame = first_frame; limit == 0 || frame <= limit + 1; ++frame) {
         Outcome outcome = PollEvents(false);
         if (outcome == Outcome::Closed || outcome == Outcome::KeyPressed) return;
         if (outcome == Outcome::PauseToggled && !Pause()) return;
@@ -259,7 +259,7 @@ bool SdlWindow::Pause() {
     return outcome != Outcome::Closed;
 }
 
-void SdlWindow::WaitUntilDue(uint32_t frame) {
+void SdlWindow::WaitUntilDue(uint64_t frame) {
     auto now = FramePacer::Clock::now();
     if (!pacer_.started()) pacer_.Start(frame, now);
     auto due = pacer_.Due(frame);
@@ -318,7 +318,7 @@ void SdlWindow::DrawPicture() {
 
 // Puts what DrawPicture drew on screen as retrace `retrace` begins: display frame
 // retrace - 1 is then shown.
-void SdlWindow::ShowPicture(uint32_t retrace) {
+void SdlWindow::ShowPicture(uint64_t retrace) {
     if (!window_) return;
     if (pending_rows_.height > 0) {
         SDL_Rect rows{pending_rows_.x, pending_rows_.y, pending_rows_.width, pending_rows_.height};
@@ -330,7 +330,7 @@ void SdlWindow::ShowPicture(uint32_t retrace) {
     unshown_frame_ = 0;
 }
 
-void SdlWindow::Present(uint32_t retrace) {
+void SdlWindow::Present(uint64_t retrace) {
     DrawPicture();
     WaitUntilDue(retrace);
     ShowPicture(retrace);

@@ -86,8 +86,8 @@ public:
                                            std::string* error);
     ~SdlWindow() override;
 
-    void OnRetrace(uint32_t frame) override;
-    void OnFrame(uint32_t frame) override;
+    void OnRetrace(uint64_t frame) override;
+    void OnFrame(uint64_t frame) override;
     void OnEnd(bool by_itself) override;
 
 private:
@@ -99,13 +99,13 @@ private:
     Outcome HandleEvent(const SDL_Event& event, bool to_program);
     Outcome PollEvents(bool to_program);
     bool Pause();
-    void ShowEnding(uint32_t first_frame);
-    void WaitUntilDue(uint32_t frame);
+    void ShowEnding(uint64_t first_frame);
+    void WaitUntilDue(uint64_t frame);
     void SetPicture(int width, int height);
     void MarkChangedRows();
-    void Present(uint32_t retrace);
+    void Present(uint64_t retrace);
     void DrawPicture();
-    void ShowPicture(uint32_t retrace);
+    void ShowPicture(uint64_t retrace);
     bool PrepareSurface();
     void ToggleFullscreen();
     void TakeScreenshot();
@@ -122,7 +122,7 @@ private:
     bool have_picture_ = false;
     PictureChanges changes_;         // where next_ differs from shown_
     bool redraw_all_ = true;         // the surface is new, resized or exposed
-    uint32_t unshown_frame_ = 0;     // a frame whose picture is ready but no retrace has shown yet
+    uint64_t unshown_frame_ = 0;     // a frame whose picture is ready but no retrace has shown yet
     bool closed_by_viewer_ = false;  // the run ends because the window was closed: nothing more is shown
     bool fullscreen_ = false;
     SDL_Window* window_ = nullptr;

@@ -240,7 +240,7 @@ void VideoRecording::Feed(const uint8_t* video, size_t video_size, bool drain_so
     }
 }
 
-void VideoRecording::OnFrame(uint32_t frame) {
+void VideoRecording::OnFrame(uint64_t frame) {
     (void)frame;
     if (ffmpeg_ == 0 || broken_) return;
     picture_(rgb_);
@@ -263,8 +263,8 @@ void VideoRecording::ShowProgress(bool last) {
               std::string(size_t(ProgressBarWidth - std::min(filled, ProgressBarWidth)), '.') + "] ";
     }
     std::string total = settings_.total_frames != 0 ? "/" + std::to_string(settings_.total_frames) : "";
-    std::fprintf(stderr, "\r%s: recording %s%u%s frames, %.1fx real time%s", settings_.program.c_str(), bar.c_str(),
-                 frames_, total.c_str(), speed, last ? "\n" : "");
+    std::fprintf(stderr, "\r%s: recording %s%llu%s frames, %.1fx real time%s", settings_.program.c_str(), bar.c_str(),
+                 static_cast<unsigned long long>(frames_), total.c_str(), speed, last ? "\n" : "");
 }
 
 void VideoRecording::OnEnd(bool by_itself) {

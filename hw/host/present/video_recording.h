@@ -34,7 +34,7 @@ struct RecordingSettings {
     int height = 400;
     FramePeriod frame_period = GraphicsFrame;
     uint32_t sample_rate_hz = 0;  // 0: no sound track
-    uint32_t total_frames = 0;    // for the progress bar; 0: not known
+    uint64_t total_frames = 0;    // for the progress bar; 0: not known
     bool show_progress = false;   // a progress bar on stderr (headless runs on a terminal)
 };
 
@@ -59,7 +59,7 @@ public:
     // Samples the card played, from whichever thread renders it.
     void AddSamples(const int16_t* samples, size_t count);
 
-    void OnFrame(uint32_t frame) override;
+    void OnFrame(uint64_t frame) override;
     void OnEnd(bool by_itself) override;
 
 private:
@@ -79,7 +79,7 @@ private:
     int audio_fd_ = -1;
     int log_fd_ = -1;  // ffmpeg's messages, for the error line
     bool broken_ = false;
-    uint32_t frames_ = 0;
+    uint64_t frames_ = 0;
     uint64_t samples_to_skip_ = 0;  // the card's time before the first retrace
     std::mutex samples_mutex_;
     std::vector<int16_t> samples_;
