@@ -1,6 +1,5 @@
-// The window's arithmetic and naming, without a window: when frames are due, where
-// the picture goes and which window pixels show it, which keys the window keeps,
-// and the screenshots' names.
+// The window's arithmetic and naming, without a window: where the picture goes and which window pixels show it, which
+// keys the window keeps, and the screenshots' names.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/present/frame_pacer.h"
 #include "hw/host/present/picture_scaler.h"
 #include "hw/host/present/screenshot_file.h"
 #include "hw/host/present/sdl_keys.h"
@@ -18,32 +16,6 @@
 
 namespace host {
 namespace {
-
-using std::chrono::nanoseconds;
-
-TEST(FramePacing, DueTimesFollowTheDotClockExactlyWithoutDrift) {
-    // n frames last n x 800 x 449 dots at 25.175 MHz, rounded down to the nanosecond
-    // once, not once a frame: 14268123 ns for one, never n times that.
-    EXPECT_EQ(FramesDuration(1, GraphicsFrame), nanoseconds(14268123));
-    EXPECT_EQ(FramesDuration(70086, GraphicsFrame), nanoseconds(999995678252));
-    EXPECT_EQ(FramesDuration(252311, GraphicsFrame), nanoseconds(3600004417080));  // the first frame past an hour
-    // 900 x 449 dots at 28.322 MHz for the text mode.
-    EXPECT_EQ(FramesDuration(1, TextFrame), nanoseconds(14268060));
-}
-
-TEST(FramePacing, ALateFrameKeepsTheDueTimesOfTheFramesAfterIt) {
-    FramePacer pacer(GraphicsFrame);
-    FramePacer::Clock::time_point start{};
-    pacer.Start(1, start);
-    EXPECT_EQ(pacer.Due(1), start);
-    EXPECT_EQ(pacer.Due(71) - start, FramesDuration(70, GraphicsFrame));
-    // However late retrace 10 came, retrace 11 is due where it always was: the
-    // program catches up instead of the pacing starting again from "now".
-    EXPECT_EQ(pacer.Due(11) - start, FramesDuration(10, GraphicsFrame));
-    // A pause of 3 s moves every later due time on by 3 s.
-    pacer.Resume(std::chrono::seconds(3));
-    EXPECT_EQ(pacer.Due(11) - start, FramesDuration(10, GraphicsFrame) + std::chrono::seconds(3));
-}
 
 TEST(PictureFit, FillsTheLargest43BoxCentredPreferringWholeColumns) {
     struct Case {

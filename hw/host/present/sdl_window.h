@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/present/frame_pacer.h"
+#include "hw/host/frame_pacer.h"
 #include "hw/host/present/pacing_log.h"
 #include "hw/host/present/picture_scaler.h"
 #include "hw/host/run_control.h"

@@ -1,13 +1,22 @@
-#include "hw/host/present/frame_pacer.h"
+#include "hw/host/frame_pacer.h"
+
+#include <thread>
 
 namespace host {
 
-std::chrono::nanoseconds FramesDuration(uint64_t frames, FramePeriod period) {
+std::chrono::nanoseconds FramePacer::FramesDuration(uint64_t frames, FramePeriod period) {
     // frames * dots / clock seconds, split so the product stays in 64 bits for any run.
     uint64_t dots = frames * period.dots;
     uint64_t whole_s = dots / period.clock_hz;
     uint64_t rest_ns = (dots % period.clock_hz) * 1000000000ull / period.clock_hz;
     return std::chrono::seconds(whole_s) + std::chrono::nanoseconds(rest_ns);
+}
+
+void FramePacer::WaitUntilDue(uint64_t frame) {
+    auto now = Clock::now();
+    if (!started_) Start(frame, now);
+    auto due = Due(frame);
+    if (due > now) std::this_thread::sleep_until(due);
 }
 
 void FramePacer::Start(uint64_t frame, Clock::time_point now) {

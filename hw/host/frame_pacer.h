@@ -1,15 +1,14 @@
-// When each display frame is due on a steady clock: retrace n is due at the time of
-// the first retrace plus (n - first) frame periods, worked out exactly from the
-// dot clock so no rounding piles up over a long run. A frame that comes late is
-// shown at once and the next ones keep their due times (the program catches up);
-// the pacing never restarts from "now". A pause moves every later due time on by
-// the time the pause lasted.
+// Paces a live run at the modelled display's frame rate by a steady clock, whatever
+// the host's monitor does: retrace n is due at the time of the first retrace plus
+// (n - first) frame periods, worked out exactly from the dot clock so no rounding
+// piles up over a long run. A frame that comes late is not waited for and the next
+// ones keep their due times (the program catches up); the pacing never restarts
+// from "now". A pause moves every later due time on by the time the pause lasted.
 //
 // Use:
 //     FramePacer pacer(GraphicsFrame);
-//     pacer.Start(frame, now);            // the first retrace the window sees
-//     sleep_until(pacer.Due(frame + 1));
-//     pacer.Resume(paused_for);
+//     pacer.WaitUntilDue(frame);          // the first call starts the count
+//     pacer.Resume(paused_for);           // after a pause
 #pragma once
 
 #include <chrono>
@@ -19,14 +18,14 @@
 
 namespace host {
 
-// The length of `frames` display frames, to the nanosecond (rounded down).
-std::chrono::nanoseconds FramesDuration(uint64_t frames, FramePeriod period);
-
 class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
 
     explicit FramePacer(FramePeriod period) : period_(period) {}
+
+    // Sleeps until retrace `frame` is due; the first call starts the count at once.
+    void WaitUntilDue(uint64_t frame);
 
     bool started() const { return started_; }
     void Start(uint64_t frame, Clock::time_point now);
@@ -36,6 +35,9 @@ public:
     void Resume(Clock::duration paused_for) { first_due_ += paused_for; }
     // When the first frame was due, pauses or not: the origin of logged times.
     Clock::time_point started_at() const { return started_at_; }
+
+    // `frames` display frames as a duration, exact to the nanosecond (rounded down once) for any run.
+    static std::chrono::nanoseconds FramesDuration(uint64_t frames, FramePeriod period);
 
 private:
     FramePeriod period_;
