@@ -1,9 +1,31 @@
 #include "hw/host/vga/graphics_picture.h"
 
+#include <array>
+
 namespace host {
 
+namespace {
+
+// A plane byte holds one bit of eight pixels, bit 7 the leftmost. Spread[b] puts
+// bit 7 - i of b into bit 0 of byte i, so the four planes' spreads, shifted by
+// their plane numbers and or-ed, give the eight pixels' colour indices at once.
+constexpr std::array<uint64_t, 256> MakeSpread() {
+    std::array<uint64_t, 256> spread{};
+    for (int value = 0; value < 256; ++value)
+        for (int pixel = 0; pixel < 8; ++pixel)
+            if ((value >> (7 - pixel)) & 1) spread[size_t(value)] |= uint64_t(1) << (8 * pixel);
+    return spread;
+}
+constexpr std::array<uint64_t, 256> Spread = MakeSpread();
+
+}  // namespace
+
 void RenderGraphicsPicture(const Vga& vga, std::span<uint8_t> rgb) {
-    if (rgb.size() < GraphicsPictureBytes) return;
+    RenderGraphicsPictureLines(vga, 0, GraphicsPictureHeight - 1, rgb);
+}
+
+void RenderGraphicsPictureLines(const Vga& vga, int first_line, int last_line, std::span<uint8_t> rgb) {
+    if (rgb.size() < GraphicsPictureBytes || first_line < 0 || last_line >= GraphicsPictureHeight) return;
     uint8_t colours[16][3];
     for (int index = 0; index < 16; ++index) {
         Rgb6 level = vga.dac(vga.DacEntryOf(uint8_t(index)));
@@ -14,19 +36,19 @@ void RenderGraphicsPicture(const Vga& vga, std::span<uint8_t> rgb) {
     const uint8_t* planes[Vga::PlaneCount] = {vga.plane(0), vga.plane(1), vga.plane(2), vga.plane(3)};
     const int repeat = vga.line_repeat();
     const uint16_t row_bytes = vga.row_bytes();
-    uint8_t* out = rgb.data();
-    for (int line = 0; line < GraphicsPictureHeight; ++line) {
+    uint8_t* out = rgb.data() + size_t(first_line) * GraphicsPictureWidth * 3;
+    for (int line = first_line; line <= last_line; ++line) {
         // The CRTC's address counter wraps at 64 KB, as the planes do.
         uint16_t address = uint16_t(vga.latched_start() + (line / repeat) * row_bytes);
         for (int column = 0; column < GraphicsPictureWidth / 8; ++column) {
             uint16_t offset = uint16_t(address + column);
-            uint8_t p0 = planes[0][offset], p1 = planes[1][offset], p2 = planes[2][offset], p3 = planes[3][offset];
-            for (int bit = 7; bit >= 0; --bit) {  // bit 7 is the leftmost pixel
-                int index =
-                    ((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) | (((p2 >> bit) & 1) << 2) | (((p3 >> bit) & 1) << 3);
-                *out++ = colours[index][0];
-                *out++ = colours[index][1];
-                *out++ = colours[index][2];
+            uint64_t indices = Spread[planes[0][offset]] | Spread[planes[1][offset]] << 1 |
+                               Spread[planes[2][offset]] << 2 | Spread[planes[3][offset]] << 3;
+            for (int pixel = 0; pixel < 8; ++pixel, indices >>= 8) {
+                const uint8_t* colour = colours[indices & 0x0F];
+                *out++ = colour[0];
+                *out++ = colour[1];
+                *out++ = colour[2];
             }
         }
     }
