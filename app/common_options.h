@@ -11,16 +11,27 @@
 //
 // ParseOptionsOrExit prints --help to stdout and exits 0; on a bad option or an
 // output path that cannot be written it prints one line "name: problem" to stderr
-// and exits 2 before anything is written.
+// and exits 2 before anything is written. ParseOptions does the same work and
+// returns what would be printed instead.
 #pragma once
 
 #include <CLI/CLI.hpp>
+
+#include "hw/host/files/atomic_file.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace host {
+
+// What --help says of every program's output files.
+inline constexpr char OutputFilesHelp[] =
+    "Output files are written whole beside their target and renamed onto it, or not at all. A name that\n"
+    "is a symbolic link writes the file it names; a file replaced keeps its mode. Outputs must be plain\n"
+    "files or new names: a device, a FIFO, /dev/stdout or '-' is refused.\n"
+    "Ctrl-C, SIGTERM, SIGHUP and a closed pipe on stdout or stderr end the run: the files are completed\n"
+    "with what was made, then the program ends by that signal.";
 
 // Exit code for a command line that cannot be run.
 inline constexpr int UsageExitCode = 2;
@@ -44,20 +55,49 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options);
 CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
                                  const std::string& description);
 
-// Parses, checks every output path, and returns only if the run can go ahead.
+// What reading a command line came to: the run goes ahead, or the process ends
+// with `exit_code` after printing `text` (--help on stdout, a problem on stderr).
+struct ParseOutcome {
+    bool run = true;
+    int exit_code = 0;
+    std::string text;
+};
+
+// CLI11's parse alone: --help, or a problem as one line.
+ParseOutcome ParseArguments(CLI::App& app, int argc, char** argv);
+
+// Parses and checks every output path: that each can be written, and that no two
+// name the same file.
+ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOptions& options);
+
+// ParseOptions, then the printing and the exit when the run cannot go ahead.
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options);
+
+// Ends the process as `outcome` asks, when it does not let the run go ahead.
+void ExitUnlessRun(const ParseOutcome& outcome);
+
+// The outcome of a problem: "name: problem" on stderr, exit code 2.
+ParseOutcome UsageProblem(const CLI::App& app, const std::string& problem);
+
+// The outputs among `paths` (empty ones skipped) that would overwrite each other
+// or the file `input`: a problem naming the pair, or "".
+std::string SameFileProblem(const std::vector<std::string>& paths, const std::string& input = "");
 
 // Prints "name: problem" on stderr and exits with UsageExitCode.
 [[noreturn]] void UsageError(const CLI::App& app, const std::string& problem);
-
-// Whether `path` names a file this process could create or replace; `problem` says why not.
-bool CheckOutputPath(const std::string& path, std::string* problem);
 
 // A frame number as options take it: a whole number from 1 to 2^32 - 1.
 bool ParseFrameNumber(const std::string& text, uint32_t* frame);
 
 // Checks an option's value is a frame number no larger than `last`; for CLI::Option::check.
 CLI::Validator FrameNumberCheck(uint32_t last = UINT32_MAX);
+
+// A decimal number, finite, from `min` to `max`; for CLI::Option::check. "nan",
+// "inf", hexadecimal and trailing text are refused.
+CLI::Validator NumberCheck(double min, double max);
+
+// A whole number in decimal digits from `min` to `max`; for CLI::Option::check.
+CLI::Validator WholeNumberCheck(uint64_t min, uint64_t max);
 
 // "F:PATH" split at the first colon.
 bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* problem);

@@ -7,6 +7,7 @@
 
 #include "app/common_options.h"
 #include "app/interrupt_stop.h"
+#include "app/sphereintro_options.h"
 #include "hw/host/keyboard/keyboard_controller.h"
 #include "hw/host/present/graphics_capture.h"
 #include "hw/host/present/sdl_window.h"
@@ -18,34 +19,11 @@
 
 namespace {
 
-// An ESC press is released this many retraces after it was pressed.
-constexpr uint32_t EscReleaseDelayFrames = 3;
-
-struct IntroOptions {
-    host::CommonOptions common;
-    std::vector<uint32_t> esc_at;
-    bool esc_hold = false;
-    std::string trace;
-};
-
-void ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** argv) {
-    host::AddCommonOptions(app, options.common);
-    app.add_option("--esc-at", options.esc_at,
-                   "press ESC as retrace F begins and release it at retrace F+3 (repeatable)")
-        ->type_name("F")
-        ->check(host::FrameNumberCheck(UINT32_MAX - EscReleaseDelayFrames))
-        ->take_all();
-    app.add_flag("--esc-hold", options.esc_hold, "ESC is held down before the intro starts and never released");
-    host::AddOutputPathOption(app, "--trace", options.trace,
-                              "write a line a display frame: frame, display start, DAC entry 0 (R G B)");
-    host::ParseOptionsOrExit(app, argc, argv, options.common);
-}
-
-void ScheduleKeys(const IntroOptions& options) {
+void ScheduleKeys(const host::IntroOptions& options) {
     host::KeyboardController& keyboard = host::TheKeyboardController();
     for (uint32_t frame : options.esc_at) {
         host::Run().At(frame, [&keyboard] { keyboard.Receive(host::EscMakeCode); });
-        host::Run().At(frame + EscReleaseDelayFrames,
+        host::Run().At(frame + host::EscReleaseDelayFrames,
                        [&keyboard] { keyboard.Receive(host::EscMakeCode | host::ReleaseBit); });
     }
     if (options.esc_hold) keyboard.Receive(host::EscMakeCode);
@@ -60,13 +38,14 @@ void TypeKey(const host::KeyEvent& key) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First, so that no signal finds a temporary file of the output checks without its handler.
+    host::StopRunOnInterrupt();
     CLI::App app{"The sphere intro: a turning sphere of dots and pages of text on a VGA, until ESC.", "sphereintro"};
-    IntroOptions options;
-    ParseIntroOptions(app, options, argc, argv);
+    host::IntroOptions options;
+    host::ExitUnlessRun(host::ParseIntroOptions(app, options, argc, argv));
 
     host::Vga& vga = host::TheVga();
     host::Run().SetFrameLimit(options.common.frames);
-    host::StopRunOnInterrupt();
     ScheduleKeys(options);
 
     std::unique_ptr<host::SdlWindow> window;

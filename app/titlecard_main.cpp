@@ -8,6 +8,7 @@
 
 #include "app/common_options.h"
 #include "app/interrupt_stop.h"
+#include "app/titlecard_options.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
 #include "hw/host/keyboard/bios_keyboard.h"
@@ -20,32 +21,8 @@
 
 namespace {
 
-struct TitleCardOptions {
-    host::CommonOptions common;
-    std::vector<std::string> key_at;
-    bool no_sound = false;
-    std::string wav_path;
-    std::string opl_log_path;
-    std::string song_path;
-    std::string emulator;
-};
-
-void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options) {
-    host::AddCommonOptions(app, options.common);
-    app.add_option("--key-at", options.key_at, "press the space bar as retrace F begins (repeatable)")
-        ->type_name("F")
-        ->take_all();
-    app.add_flag("--no-sound", options.no_sound, "no FM card answers: the card is shown without music");
-    host::AddOutputPathOption(app, "--wav", options.wav_path, "write what the FM card played as a 16-bit PCM WAV");
-    host::AddOutputPathOption(app, "--opl-log", options.opl_log_path,
-                              "write every OPL register write as a line TICK REG VAL");
-    app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
-    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::FmEmulatorList())->type_name("NAME");
-    host::ParseOptionsOrExit(app, argc, argv, options.common);
-}
-
 // A slip of the keyboard must not put a recording or a picture in place of the module.
-void RefuseOutputsOnSong(const CLI::App& app, const TitleCardOptions& options) {
+void RefuseOutputsOnSong(const CLI::App& app, const host::TitleCardOptions& options) {
     std::vector<std::string> outputs{options.wav_path, options.opl_log_path};
     for (const host::FrameFile& file : options.common.dumps) outputs.push_back(file.path);
     for (const host::FrameFile& file : options.common.shots) outputs.push_back(file.path);
@@ -56,7 +33,7 @@ void RefuseOutputsOnSong(const CLI::App& app, const TitleCardOptions& options) {
     }
 }
 
-host::FmOptions FmOptionsOrExit(const CLI::App& app, const TitleCardOptions& options) {
+host::FmOptions FmOptionsOrExit(const CLI::App& app, const host::TitleCardOptions& options) {
     host::FmOptions fm;
     fm.card_present = !options.no_sound;
     fm.emulator = options.emulator;
@@ -84,23 +61,16 @@ void StoreKey(const host::KeyEvent& key) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First, so that no signal finds a temporary file of the output checks without its handler.
+    host::StopRunOnInterrupt();
     CLI::App app{"Shows the board's title card with its music until a key is pressed.", "titlecard"};
-    TitleCardOptions options;
-    ParseOrExit(app, argc, argv, options);
-
-    std::vector<uint32_t> key_frames;
-    for (const std::string& text : options.key_at) {
-        uint32_t frame = 0;
-        if (!host::ParseFrameNumber(text, &frame))
-            host::UsageError(app, "--key-at: '" + text + "' is not a frame number (1 or more)");
-        key_frames.push_back(frame);
-    }
+    host::TitleCardOptions options;
+    host::ExitUnlessRun(host::ParseTitleCardOptions(app, options, argc, argv));
     host::FmOptions fm = FmOptionsOrExit(app, options);
 
     host::RunControl& run = host::Run();
     run.SetFrameLimit(options.common.frames);
-    host::StopRunOnInterrupt();
-    for (uint32_t frame : key_frames) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
+    for (uint32_t frame : options.key_at) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
 
     static host::TextCapture capture("titlecard");
     for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <thread>
 
-#include "app/hscplay/interrupt_flag.h"
 #include "app/hscplay/progress_line.h"
 #include "hw/host/present/sdl_audio.h"
+#include "hw/host/process_end.h"
 
 namespace host {
 
@@ -31,7 +31,7 @@ int PlayLive(Playback& playback) {
     const Clock::time_point start = Clock::now();
     {
         ProgressLine line;
-        while (!playback.finished() && !Interrupted()) {
+        while (!playback.finished() && CaughtStopSignal() == 0) {
             std::this_thread::sleep_for(ShowEvery);
             if (!sounding) {
                 // No device asks for samples: the card keeps time with the clock.

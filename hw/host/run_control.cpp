@@ -1,7 +1,8 @@
 #include "hw/host/run_control.h"
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "hw/host/process_end.h"
 
 namespace host {
 
@@ -27,19 +28,18 @@ void RunControl::ShowFrame() {
 void RunControl::EndObservers(bool by_itself) {
     for (RunObserver* observer : observers_) observer->OnEnd(by_itself);
     observers_.clear();
-    std::fflush(stdout);
 }
 
 void RunControl::Exit(int return_code) {
     ShowFrame();
     EndObservers(true);
-    std::exit(failed_ && return_code == 0 ? 1 : return_code);
+    EndProcess(failed_ && return_code == 0 ? 1 : return_code);
 }
 
 void RunControl::Stop(int return_code) {
     ShowFrame();
     EndObservers(false);
-    std::exit(failed_ && return_code == 0 ? 1 : return_code);
+    EndProcess(failed_ && return_code == 0 ? 1 : return_code);
 }
 
 void RunControl::At(uint32_t frame, std::function<void()> event) { events_.emplace(frame, std::move(event)); }

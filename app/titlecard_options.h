@@ -1,0 +1,25 @@
+// The title card's command line: the common options, the key presses it
+// schedules, the FM card's recordings, the song and the emulator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/common_options.h"
+
+namespace host {
+
+struct TitleCardOptions {
+    CommonOptions common;
+    std::vector<uint32_t> key_at;
+    bool no_sound = false;
+    std::string wav_path;
+    std::string opl_log_path;
+    std::string song_path;
+    std::string emulator;
+};
+
+ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int argc, char** argv);
+
+}  // namespace host
