@@ -1,7 +1,8 @@
 // Ctrl-C, SIGTERM or SIGHUP in the middle of a run, and a closed pipe on stderr:
 // every file the run was writing is put in place complete, no temporary file is
 // left beside it, and the program then ends by that same signal (so that a shell
-// loop of runs stops at the first Ctrl-C). The same for the three programs.
+// loop of runs stops at the first Ctrl-C). The same for the three programs; and a
+// write error on stdout fails the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +96,25 @@ TEST(Interrupt, ClosedPipeOnStderrEndsTheRunWithItsFilesComplete) {
     RunResult run = RunProgram("/bin/bash", args, {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(run.exit_code, 128 + SIGPIPE) << run.err;
     ExpectFilesComplete(folder, c, run.err);
+}
+
+}  // namespace
+
+namespace {
+
+// What the program prints at its end must reach stdout: on a full disk the run
+// fails with one line on stderr instead of exit code 0 and a lost sign-off.
+TEST(StandardOutput, AWriteErrorOnStdoutFailsTheRun) {
+    std::vector<std::vector<std::string>> runs{{SPHEREINTRO_PATH, "--headless", "--esc-at", "3000"}};
+    if (FileExists(TITLECARD_PATH)) runs.push_back({TITLECARD_PATH, "--headless", "--no-sound", "--key-at", "10"});
+    for (const std::vector<std::string>& run : runs) {
+        std::vector<std::string> args{"-c", "\"$0\" \"$@\" > /dev/full"};
+        args.insert(args.end(), run.begin(), run.end());
+        RunResult result = RunProgram("/bin/bash", args);
+        EXPECT_EQ(result.exit_code, 1) << run[0] << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find("standard output"), std::string::npos) << result.err;
+    }
 }
 
 }  // namespace

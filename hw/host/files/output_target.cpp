@@ -83,6 +83,11 @@ bool FindOutputTarget(const std::string& path, OutputTarget* target, std::string
             return true;
         }
         if (!FollowLink(&at, error)) return false;
+        // /dev/stdout, /dev/fd/N: a stream this process holds, even when it is a file.
+        if (at.starts_with("/proc/")) {
+            *error = path + ": is one of this process's streams: outputs are written whole to plain files only";
+            return false;
+        }
     }
     *error = path + ": " + std::strerror(ELOOP);
     return false;
