@@ -3,9 +3,10 @@
 #   make test   installs what is missing, builds, and runs every test
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run run-titlecard test test-sanitize bench clean
+.PHONY: all deps configure build run run-titlecard test test-sanitize test-fuzz bench clean
 
 all: build
 
@@ -39,8 +40,15 @@ test-sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
 
+# The libFuzzer targets, built with clang, ASan and UBSan; each committed corpus
+# (tests/fuzz/<target>/) is replayed once as a test. To fuzz on, see tests/fuzz/README.md.
+test-fuzz: deps
+	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBBSADS_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz -j $(JOBS)
+
 bench: configure
 	@BUILD=$(BUILD) bench/run.sh
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
