@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,7 +71,9 @@ struct Child {
         RunResult result;
         if (started) {
             int status = 0;
-            waitpid(pid, &status, 0);
+            rusage usage{};
+            wait4(pid, &status, 0, &usage);
+            result.max_rss_kb = usage.ru_maxrss;
             if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
             if (WIFSIGNALED(status)) result.end_signal = WTERMSIG(status);
         }

@@ -6,8 +6,9 @@
 #include <vector>
 
 struct RunResult {
-    int exit_code = -1;  // -1: did not start or did not exit normally
-    int end_signal = 0;  // the signal that ended the program, 0 if none did
+    int exit_code = -1;   // -1: did not start or did not exit normally
+    int end_signal = 0;   // the signal that ended the program, 0 if none did
+    long max_rss_kb = 0;  // the most memory the program held at once
     std::string out;
     std::string err;
 };
