@@ -41,11 +41,12 @@ test-sanitize: deps
 	@cd $(SANITIZE_BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
 
 # The libFuzzer targets, built with clang, ASan and UBSan; each committed corpus
-# (tests/fuzz/<target>/) is replayed once as a test. To fuzz on, see tests/fuzz/README.md.
+# (tests/fuzz/<target>/) is replayed once as a test, and the unpacker's tests run
+# under clang's UBSan too. To fuzz on, see tests/fuzz/README.md.
 test-fuzz: deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBBSADS_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	@cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz -j $(JOBS)
+	@cd $(FUZZ_BUILD) && ctest --output-on-failure -L 'fuzz|unpack' -j $(JOBS)
 
 bench: configure
 	@BUILD=$(BUILD) bench/run.sh
