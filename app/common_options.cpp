@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "hw/host/files/output_path.h"
 #include "hw/host/files/output_target.h"
 
 namespace host {
@@ -35,48 +36,11 @@ bool ParseWholeNumber(const std::string& text, uint64_t* value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// A problem stays one line whatever the names in it hold: control characters
-// (a newline in a file name) are shown as \xHH.
-std::string OneLine(const std::string& text) {
-    std::string line;
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
-            line += c;
-            continue;
-        }
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-        line += escaped;
-    }
-    return line;
-}
-
 std::string Decimal(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
-
-}  // namespace
-
-ParseOutcome ParseArguments(CLI::App& app, int argc, char** argv) {
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        return {false, 0, app.help()};
-    } catch (const CLI::CallForAllHelp&) {
-        return {false, 0, app.help("", CLI::AppFormatMode::All)};
-    } catch (const CLI::ParseError& e) {
-        std::string what = e.what();
-        // CLI11 breaks its longer messages into lines.
-        for (char& c : what)
-            if (c == '\n') c = ' ';
-        return UsageProblem(app, what);
-    }
-    return {};
-}
-
-namespace {
 
 // The F:PATH texts as frame files, every frame within the run's frames.
 std::string ReadFrameFiles(const std::vector<std::string>& texts, uint32_t last_frame, std::vector<FrameFile>* files) {
@@ -174,21 +138,6 @@ std::string SameFileProblem(const std::vector<std::string>& paths, const std::st
             if (identity == OutputIdentity{in.st_dev, in.st_ino, ""})
                 return *path + " is " + input + ", which is read: give the output another name";
     return "";
-}
-
-ParseOutcome UsageProblem(const CLI::App& app, const std::string& problem) {
-    return {false, UsageExitCode, app.get_name() + ": " + OneLine(problem) + "\n"};
-}
-
-void ExitUnlessRun(const ParseOutcome& outcome) {
-    if (outcome.run) return;
-    std::fputs(outcome.text.c_str(), outcome.exit_code == 0 ? stdout : stderr);
-    std::exit(outcome.exit_code);
-}
-
-void UsageError(const CLI::App& app, const std::string& problem) {
-    ExitUnlessRun(UsageProblem(app, problem));
-    std::abort();  // not reached: a problem never lets the run go ahead
 }
 
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {

@@ -17,7 +17,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "hw/host/files/atomic_file.h"
+#include "app/cli/parse_or_exit.h"
 
 #include <cstdint>
 #include <string>
@@ -32,9 +32,6 @@ inline constexpr char OutputFilesHelp[] =
     "files or new names: a device, a FIFO, /dev/stdout or '-' is refused.\n"
     "Ctrl-C, SIGTERM, SIGHUP and a closed pipe on stdout or stderr end the run: the files are completed\n"
     "with what was made, then the program ends by that signal.";
-
-// Exit code for a command line that cannot be run.
-inline constexpr int UsageExitCode = 2;
 
 // "F:PATH": a file written with the state of display frame F (frames count from 1).
 struct FrameFile {
@@ -55,17 +52,6 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options);
 CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
                                  const std::string& description);
 
-// What reading a command line came to: the run goes ahead, or the process ends
-// with `exit_code` after printing `text` (--help on stdout, a problem on stderr).
-struct ParseOutcome {
-    bool run = true;
-    int exit_code = 0;
-    std::string text;
-};
-
-// CLI11's parse alone: --help, or a problem as one line.
-ParseOutcome ParseArguments(CLI::App& app, int argc, char** argv);
-
 // Parses and checks every output path: that each can be written, and that no two
 // name the same file.
 ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOptions& options);
@@ -73,18 +59,9 @@ ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOptions& o
 // ParseOptions, then the printing and the exit when the run cannot go ahead.
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options);
 
-// Ends the process as `outcome` asks, when it does not let the run go ahead.
-void ExitUnlessRun(const ParseOutcome& outcome);
-
-// The outcome of a problem: "name: problem" on stderr, exit code 2.
-ParseOutcome UsageProblem(const CLI::App& app, const std::string& problem);
-
 // The outputs among `paths` (empty ones skipped) that would overwrite each other
 // or the file `input`: a problem naming the pair, or "".
 std::string SameFileProblem(const std::vector<std::string>& paths, const std::string& input = "");
-
-// Prints "name: problem" on stderr and exits with UsageExitCode.
-[[noreturn]] void UsageError(const CLI::App& app, const std::string& problem);
 
 // A frame number as options take it: a whole number from 1 to 2^32 - 1.
 bool ParseFrameNumber(const std::string& text, uint32_t* frame);

@@ -9,10 +9,14 @@
 #include "app/interrupt_stop.h"
 #include "app/sphereintro_options.h"
 #include "hw/host/keyboard/keyboard_controller.h"
-#include "hw/host/present/graphics_capture.h"
+#include "hw/host/present/frame_capture.h"
+#include "hw/host/present/graphics_trace.h"
 #include "hw/host/present/sdl_window.h"
+#include "hw/host/process_end.h"
 #include "hw/host/run_control.h"
 #include "hw/host/vga/graphics_picture.h"
+#include "hw/host/vga/screen_dumps.h"
+#include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
 #include "hw/host/virtual_clock.h"
 #include "sphereintro/entry.h"
@@ -45,6 +49,8 @@ int main(int argc, char** argv) {
     host::ExitUnlessRun(host::ParseIntroOptions(app, options, argc, argv));
 
     host::Vga& vga = host::TheVga();
+    host::PrintDosTextOnTextScreen();
+    host::Run().SetProcessEnd(host::EndProcess);
     host::Run().SetFrameLimit(options.common.frames);
     ScheduleKeys(options);
 
@@ -57,14 +63,18 @@ int main(int argc, char** argv) {
         if (!window) host::UsageError(app, error);
     }
 
-    static host::GraphicsCapture capture(vga, app.get_name());
-    for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
-    for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
+    static host::GraphicsTrace trace(vga, app.get_name());
     if (!options.trace.empty()) {
         std::string error;
-        if (!capture.StartTrace(options.trace, &error)) host::UsageError(app, error);
+        if (!trace.Start(options.trace, &error)) host::UsageError(app, error);
+        host::Run().AddObserver(&trace);
     }
-    if (capture.active()) host::Run().AddObserver(&capture);
+    static host::FrameCapture capture(app.get_name(), [&vga] { return host::GraphicsDump(vga); },
+                                      {host::GraphicsPictureWidth, host::GraphicsPictureHeight,
+                                       [&vga](std::span<uint8_t> rgb) { host::RenderGraphicsPicture(vga, rgb); }});
+    for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
+    for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
+    if (!capture.empty()) host::Run().AddObserver(&capture);
     if (window) host::Run().AddObserver(window.get());
 
     IntroMain();

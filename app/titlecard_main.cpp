@@ -1,6 +1,7 @@
 // titlecard on the modelled PC: the colour text screen, the BIOS key buffer and an
 // FM card, shown in a window with sound, or headless for tests and captures.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,12 +12,16 @@
 #include "app/titlecard_options.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
+#include "hw/host/fm/opl_emulator.h"
 #include "hw/host/keyboard/bios_keyboard.h"
+#include "hw/host/present/frame_capture.h"
 #include "hw/host/present/sdl_window.h"
-#include "hw/host/present/text_capture.h"
 #include "hw/host/present/text_render.h"
+#include "hw/host/process_end.h"
 #include "hw/host/run_control.h"
+#include "hw/host/vga/screen_dumps.h"
 #include "hw/host/vga/text_screen.h"
+#include "hw/host/vga/vga.h"
 #include "titlecard/entry.h"
 
 namespace {
@@ -41,13 +46,12 @@ host::FmOptions FmOptionsOrExit(const CLI::App& app, const host::TitleCardOption
     fm.opl_log_path = options.opl_log_path;
     fm.realtime_audio = !options.common.headless;
     fm.frame_period = host::TextFrame;
+    std::string problem;
     if (!options.song_path.empty()) {
-        std::string problem = host::LoadModuleFile(options.song_path, &fm.song);
-        if (!problem.empty()) host::UsageError(app, problem);
+        if (!host::LoadModuleFile(options.song_path, &fm.song, &problem)) host::UsageError(app, problem);
         RefuseOutputsOnSong(app, options);
     }
-    std::string problem = host::CheckFmOptions(fm);
-    if (!problem.empty()) host::UsageError(app, problem);
+    if (!host::CheckFmOptions(fm, &problem)) host::UsageError(app, problem);
     return fm;
 }
 
@@ -68,11 +72,16 @@ int main(int argc, char** argv) {
     host::ExitUnlessRun(host::ParseTitleCardOptions(app, options, argc, argv));
     host::FmOptions fm = FmOptionsOrExit(app, options);
 
+    host::PrintDosTextOnTextScreen();
+    host::Run().SetProcessEnd(host::EndProcess);
     host::RunControl& run = host::Run();
     run.SetFrameLimit(options.common.frames);
     for (uint32_t frame : options.key_at) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
 
-    static host::TextCapture capture("titlecard");
+    static host::FrameCapture capture("titlecard", [] { return host::TextDump(host::TheTextScreen()); },
+                                      {host::TextPictureWidth, host::TextPictureHeight, [](std::span<uint8_t> rgb) {
+                                           host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb);
+                                       }});
     for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
     for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
     if (!capture.empty()) run.AddObserver(&capture);
@@ -82,12 +91,12 @@ int main(int argc, char** argv) {
         std::string error;
         window = host::SdlWindow::Open(
             {"titlecard", host::TextPictureWidth, host::TextPictureHeight, host::TextFrame},
-            [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheTextScreen().memory, rgb); }, StoreKey,
-            &error);
+            [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb); },
+            StoreKey, &error);
         if (!window) host::UsageError(app, error);
         run.AddObserver(window.get());
     }
 
-    host::InstallFmCard(fm);
+    if (std::string error; !host::InstallFmCard(fm, &error)) host::UsageError(app, error);
     TitleCardMain();
 }

@@ -1,6 +1,7 @@
 #include "app/titlecard_options.h"
 
 #include "hw/host/fm/fm_setup.h"
+#include "hw/host/fm/opl_emulator.h"
 
 namespace host {
 
@@ -15,7 +16,7 @@ ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int
     AddOutputPathOption(app, "--opl-log", options.opl_log_path,
                         "write every OPL register write as a line TICK REG VAL");
     app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
-    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + FmEmulatorList())->type_name("NAME");
+    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + OplEmulatorList())->type_name("NAME");
     return ParseOptions(app, argc, argv, options.common);
 }
 

@@ -9,6 +9,7 @@
 #include "app/hscplay/play_live.h"
 #include "app/hscplay/playback.h"
 #include "app/hscplay/render_to_file.h"
+#include "hw/host/fm/module_file.h"
 #include "hw/host/process_end.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
     host::HscplayCommandLine line;
     host::ExitUnlessRun(host::ParseHscplayCommandLine(app, argc, argv, &line));
 
+    if (host::PatternCount patterns = host::CountPatterns(line.module); patterns.missing > 0) {
+        std::fprintf(stderr,
+                     "hscplay: warning: %s lacks %d of the %d patterns its order list plays (whole or in part); "
+                     "the missing rows play as silence\n",
+                     line.path.c_str(), patterns.missing, patterns.played);
+    }
     host::Playback playback;
     std::string problem;
     if (!playback.Start(line.playback, line.module, &problem)) {

@@ -1,5 +1,6 @@
 #include "app/hscplay/hscplay_options.h"
 
+#include "hw/host/files/output_path.h"
 #include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
@@ -36,7 +37,7 @@ void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
     app.add_option("--opl-log", options.opl_log_path, "write every OPL register write to PATH as 'TICK REG VAL'")
         ->type_name("PATH");
     app.add_option("--opl", options.emulator,
-                   "the OPL2 emulator: " + FmEmulatorList() + " (default " + OplEmulatorNames().front() + ")")
+                   "the OPL2 emulator: " + OplEmulatorList() + " (default " + OplEmulatorNames().front() + ")")
         ->type_name("NAME")
         ->check(CLI::IsMember(OplEmulatorNames()));
     app.footer(OutputFilesHelp);
@@ -68,8 +69,7 @@ ParseOutcome ParseHscplayCommandLine(CLI::App& app, int argc, char** argv, Hscpl
     Lengths lengths;
     AddOptions(app, line, &lengths);
     if (ParseOutcome parsed = ParseArguments(app, argc, argv); !parsed.run) return parsed;
-    if (std::string problem = LoadModuleFile(line->path, &line->module); !problem.empty())
-        return UsageProblem(app, problem);
+    if (std::string problem; !LoadModuleFile(line->path, &line->module, &problem)) return UsageProblem(app, problem);
     if (std::string problem = CheckOutputs(*line); !problem.empty()) return UsageProblem(app, problem);
     if (std::string problem = SetEnd(lengths, &line->playback); !problem.empty()) return UsageProblem(app, problem);
     return {};

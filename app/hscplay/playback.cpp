@@ -16,19 +16,7 @@ bool Playback::Start(const PlaybackOptions& options, const std::vector<uint8_t>&
         return false;
     }
     card_ = std::make_unique<FmCard>(std::move(chip));
-    if (!options.opl_log_path.empty()) {
-        if (!log_.Open(options.opl_log_path, error)) return false;
-        log_open_ = true;
-        card_->SetWriteRecorder([this](uint32_t tick, uint16_t reg, uint8_t value) { log_.Record(tick, reg, value); });
-    }
-    if (!options.wav_path.empty()) {
-        if (!wav_.Open(options.wav_path, FmCard::SampleRateHz, error)) {
-            Abandon();
-            return false;
-        }
-        wav_open_ = true;
-        card_->SetSampleRecorder([this](const int16_t* samples, size_t count) { wav_.Append(samples, count); });
-    }
+    if (!recorder_.Open(*card_, options.wav_path, options.opl_log_path, error)) return false;
     end_ = options.end_sample;
     end_after_one_pass_ = options.end_after_one_pass;
     if (end_after_one_pass_ && end_ == 0) end_ = OnePassLimitSamples;
@@ -94,26 +82,14 @@ size_t Playback::Render(int16_t* out, size_t count) {
 
 bool Playback::Finish(std::string* error) {
     card_->StopSong();
-    bool ok = true;
-    if (wav_open_ && wav_.truncated()) {
-        std::fprintf(stderr, "hscplay: the WAV file holds only the first %llu minutes: a WAV file's sizes are 32-bit\n",
-                     static_cast<unsigned long long>(WavFile::MaxSamples / FmCard::SampleRateHz / 60));
-    }
-    if (wav_open_ && !wav_.Commit(error)) ok = false;
-    wav_open_ = false;
-    std::string log_error;
-    if (log_open_ && !log_.Commit(&log_error)) {
-        if (ok) *error = log_error;
-        ok = false;
-    }
-    log_open_ = false;
-    return ok;
+    if (std::string notice = recorder_.CutShortNotice(); !notice.empty())
+        std::fprintf(stderr, "hscplay: %s\n", notice.c_str());
+    std::vector<std::string> problems = recorder_.Commit();
+    if (problems.empty()) return true;
+    *error = problems.front();
+    return false;
 }
 
-void Playback::Abandon() {
-    wav_.Discard();
-    log_.Discard();
-    wav_open_ = log_open_ = false;
-}
+void Playback::Abandon() { recorder_.Discard(); }
 
 }  // namespace host

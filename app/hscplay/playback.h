@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "hw/fm/hsc_player.h"
+#include "hw/host/fm/card_recorder.h"
 #include "hw/host/fm/fm_card.h"
-#include "hw/host/fm/opl_log.h"
-#include "hw/host/present/wav_file.h"
 
 namespace host {
 
@@ -53,11 +52,8 @@ private:
     void OnTick();
 
     std::vector<uint8_t> module_;
+    CardRecorder recorder_;  // outlives the card that feeds it
     std::unique_ptr<FmCard> card_;
-    OplLog log_;
-    WavFile wav_;
-    bool log_open_ = false;
-    bool wav_open_ = false;
     std::atomic<uint64_t> end_{0};
     bool end_after_one_pass_ = false;
     // The song tick of the last row played and the one before, to find the length

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hw/fm/module_layout.h"
 #include "hw/host/fm/timer_schedule.h"
 #include "tests/fm_host/test_module.h"
 #include "tests/support/run_program.h"
@@ -56,8 +57,12 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
     Write("short.hsc", std::vector<uint8_t>(1586));
     Write("huge.hsc", std::vector<uint8_t>(65537));
     Write("empty.hsc", {});
+    std::vector<uint8_t> header_alone = MakeTestModule();
+    header_alone.resize(fm::PatternsOffset);
+    Write("header.hsc", header_alone);
     std::vector<uint8_t> nowhere = MakeTestModule();
-    for (int p = 0; p < 51; ++p) nowhere[1536 + p] = 0x80 + static_cast<uint8_t>(p);  // every entry a jump
+    for (int p = 0; p < fm::PositionCount; ++p)
+        nowhere[fm::OrderListOffset + p] = 0x80 + static_cast<uint8_t>(p);  // every entry a jump
     Write("nowhere.hsc", nowhere);
     fs::create_directory(inputs / "folder.hsc");
     const std::string wav = Out("out.wav"), log = Out("out.log");
@@ -69,6 +74,7 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         {{In("missing.hsc"), "--wav", wav}, "missing.hsc"},
         {{In("short.hsc"), "--wav", wav, "--opl-log", log}, "too short"},
         {{In("empty.hsc"), "--wav", wav}, "too short"},
+        {{In("header.hsc"), "--wav", wav}, "no pattern data"},
         {{In("huge.hsc"), "--wav", wav}, "larger than 65536"},
         {{In("folder.hsc"), "--wav", wav}, "folder.hsc"},
         {{In("nowhere.hsc"), "--wav", wav, "--opl-log", log}, "no playable position"},
@@ -120,6 +126,21 @@ TEST_F(Hscplay, AnOutputNamingTheModuleItselfIsRefusedAndTheModuleKept) {
         std::ifstream in(In("song.hsc"), std::ios::binary);
         EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), song) << option;
     }
+}
+
+// Rows of patterns the file lacks play as silence, and one line on stderr says so.
+TEST_F(Hscplay, AModuleCutShortPlaysWithOneWarningNamingTheMissingPatterns) {
+    std::vector<uint8_t> cut = MakeTestModule();
+    cut[fm::OrderListOffset + 1] = 0x01;  // pattern 1, which the file never held
+    cut[fm::OrderListOffset + 2] = fm::OrderRestart;
+    cut.resize(fm::PatternsOffset + fm::PatternBytes / 2);
+    Write("cut.hsc", cut);
+    const std::string wav = Out("out.wav");
+    RunResult r = RunHscplay({In("cut.hsc"), "--ticks", "8", "--wav", wav});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("lacks 2 of the 2 patterns"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(wav));
 }
 
 TEST_F(Hscplay, HelpIsShown) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "hw/fm/module_layout.h"
 #include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/opl_emulator.h"
 
@@ -15,14 +16,14 @@ namespace {
 
 // Every channel holds a note on a loud, sustained instrument with release rate 0.
 std::vector<uint8_t> HeldChord() {
-    std::vector<uint8_t> module(1587 + 1152, 0);
+    std::vector<uint8_t> module(fm::PatternsOffset + fm::PatternBytes, 0);
     const uint8_t organ[12] = {0x21, 0x21, 0x00, 0x00, 0xF0, 0xF0, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00};
     for (int c = 0; c < 9; ++c) {
         std::copy(organ, organ + 12, module.begin() + 12 * c);
-        module[1587 + 2 * c] = static_cast<uint8_t>(0x26 + 3 * c);
+        module[fm::PatternsOffset + 2 * c] = static_cast<uint8_t>(0x26 + 3 * c);
     }
-    module[1536] = 0x00;
-    module[1537] = 0xFF;
+    module[fm::OrderListOffset] = 0x00;
+    module[fm::OrderListOffset + 1] = 0xFF;
     return module;
 }
 

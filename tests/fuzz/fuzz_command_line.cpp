@@ -19,6 +19,7 @@
 #include "app/hscplay/hscplay_options.h"
 #include "app/sphereintro_options.h"
 #include "app/titlecard_options.h"
+#include "hw/fm/opl_sink.h"
 #include "titlecard/song_module.h"
 
 namespace {
@@ -108,6 +109,10 @@ void Check(bool holds, const char* what, const host::ParseOutcome& outcome) {
 }
 
 }  // namespace
+
+// The module check links the song player, whose register writes go here; reading
+// a command line plays nothing, so none arrive.
+void fm::OplWrite(uint16_t, uint8_t) { std::abort(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Sandbox sandbox;

@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ScratchFile scratch;
     WriteFile(scratch.path, data, size);
     std::vector<uint8_t> loaded;
-    std::string problem = host::LoadModuleFile(scratch.path, &loaded);
-    if (!problem.empty()) {
+    std::string problem;
+    if (!host::LoadModuleFile(scratch.path, &loaded, &problem)) {
         // Refused: with one line that names the file, and nothing loaded.
         if (problem.find('\n') != std::string::npos || problem.find(scratch.path) == std::string::npos ||
             !loaded.empty())

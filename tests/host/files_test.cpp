@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hw/host/files/atomic_file.h"
+#include "hw/host/files/output_path.h"
 #include "hw/host/files/output_target.h"
 #include "hw/host/present/png_file.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/parse_or_exit.h"
 #include "hw/host/files/atomic_file.h"
 #include "tools/vgafont/cp437.h"
 #include "tools/vgafont/psf_font.h"
@@ -52,24 +53,27 @@ bool FindGlyph(const std::vector<vgafont::PsfFont>& fonts, const std::vector<cha
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: vgafont OUT.cpp FONT.psf[.gz]...\n");
-        return 2;
-    }
-    std::vector<vgafont::PsfFont> fonts(size_t(argc - 2));
+    CLI::App app{"Takes the VGA's 8x16 text font, in code page 437 order, from console fonts.", "vgafont"};
+    std::string output_path;
+    std::vector<std::string> font_paths;
+    app.add_option("OUTPUT", output_path, "the source file to write")->required();
+    app.add_option("FONTS", font_paths, "PSF fonts (.psf or .psf.gz), searched in order for each glyph")->required();
+    host::ParseOrExit(app, argc, argv);
+    std::vector<vgafont::PsfFont> fonts(font_paths.size());
     std::string font_names;
-    for (int i = 2; i < argc; ++i) {
-        vgafont::PsfFont& font = fonts[size_t(i - 2)];
+    for (size_t i = 0; i < font_paths.size(); ++i) {
+        vgafont::PsfFont& font = fonts[i];
         std::string error;
-        if (!vgafont::ReadPsfFont(argv[i], font, error)) {
+        if (!vgafont::ReadPsfFont(font_paths[i], font, error)) {
             std::fprintf(stderr, "vgafont: %s\n", error.c_str());
             return 2;
         }
         if (font.width != 8 || font.height != GlyphRows) {
-            std::fprintf(stderr, "vgafont: %s: glyphs are %dx%d, not 8x16\n", argv[i], font.width, font.height);
+            std::fprintf(stderr, "vgafont: %s: glyphs are %dx%d, not 8x16\n", font_paths[i].c_str(), font.width,
+                         font.height);
             return 2;
         }
-        font_names += " " + std::filesystem::path(argv[i]).filename().string();
+        font_names += " " + std::filesystem::path(font_paths[i]).filename().string();
     }
     std::array<std::array<uint8_t, GlyphRows>, 256> glyphs{};
     std::string missing;
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    if (!host::WriteWholeFile(argv[1], Source(font_names, glyphs), &error)) {
+    if (!host::WriteWholeFile(output_path, Source(font_names, glyphs), &error)) {
         std::fprintf(stderr, "vgafont: %s\n", error.c_str());
         return 2;
     }

@@ -173,11 +173,6 @@ void AtomicFile::Abandon() {
     }
 }
 
-bool CheckOutputPath(const std::string& path, std::string* problem) {
-    AtomicFile trial;
-    return trial.Open(path, problem);  // the trial's temporary goes with it
-}
-
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
     AtomicFile file;
     return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);

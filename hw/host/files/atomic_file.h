@@ -50,10 +50,6 @@ private:
     std::string temp_path_;
 };
 
-// Whether `path` can be written: tries what AtomicFile does (follows the links,
-// creates the temporary file beside the target) and removes what it made.
-bool CheckOutputPath(const std::string& path, std::string* problem);
-
 // Writes `bytes` to `path` through an AtomicFile.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error);
 

@@ -39,6 +39,9 @@ private:
 // The names MakeOplEmulator knows, the default first.
 const std::vector<std::string>& OplEmulatorNames();
 
+// The same names as one line for help and error texts: "nuked, satoh, woody, ken".
+std::string OplEmulatorList();
+
 // The emulator called `name`, rendering at `sample_rate_hz`; nullptr for an unknown name.
 std::unique_ptr<OplEmulator> MakeOplEmulator(std::string_view name, uint32_t sample_rate_hz);
 

@@ -1,0 +1,62 @@
+#include "app/cli/parse_or_exit.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+// A problem stays one line whatever the names in it hold: control characters
+// (a newline in a file name) are shown as \xHH.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+            line += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+        line += escaped;
+    }
+    return line;
+}
+
+}  // namespace
+
+ParseOutcome ParseArguments(CLI::App& app, int argc, char** argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return {false, 0, app.help()};
+    } catch (const CLI::CallForAllHelp&) {
+        return {false, 0, app.help("", CLI::AppFormatMode::All)};
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        // CLI11 breaks its longer messages into lines.
+        for (char& c : what)
+            if (c == '\n') c = ' ';
+        return UsageProblem(app, what + " (see --help)");
+    }
+    return {};
+}
+
+ParseOutcome UsageProblem(const CLI::App& app, const std::string& problem) {
+    return {false, UsageExitCode, app.get_name() + ": " + OneLine(problem) + "\n"};
+}
+
+void ExitUnlessRun(const ParseOutcome& outcome) {
+    if (outcome.run) return;
+    std::fputs(outcome.text.c_str(), outcome.exit_code == 0 ? stdout : stderr);
+    std::exit(outcome.exit_code);
+}
+
+void ParseOrExit(CLI::App& app, int argc, char** argv) { ExitUnlessRun(ParseArguments(app, argc, argv)); }
+
+void UsageError(const CLI::App& app, const std::string& problem) {
+    ExitUnlessRun(UsageProblem(app, problem));
+    std::abort();  // not reached: a problem never lets the run go ahead
+}
+
+}  // namespace host
