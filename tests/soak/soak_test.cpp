@@ -76,7 +76,9 @@ std::map<uint32_t, std::string> WritesByTick(const std::string& log) {
 }
 
 TEST(Soak, TheTitleCardsSongLoopsEvery640TicksForAnHourAndItsWavMatchesTheFrames) {
-    TempFolder folder;
+    // An hour of WAV is 358 MB: kept in memory where there is room for it, so that
+    // writing and syncing it to the disk does not hold up the other tests' files.
+    TempFolder folder("/dev/shm");
     // The quickest of the emulators: the WAV's length, not its sound, is the point here.
     RunResult run = RunProgram(TITLECARD_PATH, {"--headless", "--frames", std::to_string(TitleCardFrames), "--opl",
                                                 "satoh", "--wav", folder / "h.wav", "--opl-log", folder / "h.log"});
