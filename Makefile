@@ -4,9 +4,10 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+THREAD_BUILD ?= build-thread
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run run-titlecard test test-sanitize test-fuzz bench clean
+.PHONY: all deps configure build web run run-titlecard test test-sanitize test-thread test-fuzz bench clean
 
 all: build
 
@@ -18,6 +19,24 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+	@if command -v emcmake >/dev/null; then $(MAKE) --no-print-directory web; fi
+
+# The page: $(BUILD)/web/index.html with a .js and a .wasm for each program, built
+# by Debian's emscripten (whose tools find Debian's acorn only through NODE_PATH)
+# from the logic, the host's model of the PC and the web presenters. The FM chip's
+# source comes from npm, as package-lock.json pins it; the text font from the host build.
+WEB_BUILD ?= $(BUILD)/web-cmake
+web: export NODE_PATH := /usr/share/nodejs
+web: configure node_modules/.package-lock.json
+	@command -v emcmake >/dev/null || { echo "make web needs emscripten: scripts/install-deps installs it" >&2; exit 1; }
+	@cmake --build $(BUILD) -j $(JOBS) --target vga_font
+	@emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBBSADS_WEB_OUT=$(abspath $(BUILD))/web \
+	  -DBBSADS_VGA_FONT_CPP=$(abspath $(BUILD))/generated/vga_font_8x16.cpp >$(BUILD)/web-configure.log 2>&1 \
+	  || { cat $(BUILD)/web-configure.log; exit 1; }
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+node_modules/.package-lock.json: package.json package-lock.json
+	@npm ci --no-audit --no-fund --loglevel=error
 
 # Without a display the intro says so; the hint shows a headless run to try instead.
 run: build
@@ -40,6 +59,13 @@ test-sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
 
+# The sound device's thread against the show's, under ThreadSanitizer: the
+# music kit's calls, pause and the retrace's steering while the callback renders.
+test-thread: deps
+	@cmake -S . -B $(THREAD_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBBSADS_THREAD_SANITIZE=ON >/dev/null
+	@cmake --build $(THREAD_BUILD) -j $(JOBS) --target audio_thread_test
+	@SDL_AUDIODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 $(THREAD_BUILD)/bin/audio_thread_test
+
 # The libFuzzer targets, built with clang, ASan and UBSan; each committed corpus
 # (tests/fuzz/<target>/) is replayed once as a test, and the unpacker's tests run
 # under clang's UBSan too. To fuzz on, see tests/fuzz/README.md.
@@ -52,4 +78,4 @@ bench: configure
 	@BUILD=$(BUILD) bench/run.sh
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD) $(FUZZ_BUILD)

@@ -18,6 +18,7 @@ struct RawFrameFiles {
     std::vector<std::string> dumps;
     std::vector<std::string> shots;
     std::vector<const std::string*> output_paths;  // from AddOutputPathOption, checked too
+    std::vector<std::pair<std::string, const std::vector<uint32_t>*>> frame_lists;  // from AddFrameListOption
 };
 
 // Keyed by the app so tests may build several; an app's entry goes with its parse.
@@ -140,8 +141,15 @@ std::string SameFileProblem(const std::vector<std::string>& paths, const std::st
     return "";
 }
 
+CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
+                                const std::string& description, uint32_t last) {
+    Raw(app).frame_lists.emplace_back(name, &frames);
+    return app.add_option(name, frames, description)->type_name("F")->check(FrameNumberCheck(last))->take_all();
+}
+
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     RawFrameFiles& raw = Raw(app);
+    AddVersionFlag(app);
     app.add_flag("--headless", options.headless,
                  "no window, no pacing, no sound device: run as fast as the machine can");
     app.add_option("--frames", options.frames, "stop after display frame N if the program has not ended by itself")
@@ -163,6 +171,13 @@ CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::st
     return app.add_option(name, path, description)->type_name("PATH");
 }
 
+CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav) {
+    return app.add_option("--rate", rate_hz, "the WAV's sample rate: 44100, 48000 or the card's own 49716 (default)")
+        ->type_name("HZ")
+        ->check(CLI::IsMember({44100u, 48000u, 49716u}))
+        ->needs(wav);
+}
+
 ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOptions& options) {
     ParseOutcome parsed = ParseArguments(app, argc, argv);
     RawFrameFiles raw = std::move(Raw(app));
@@ -171,6 +186,11 @@ ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOptions& o
     std::string problem = ReadFrameFiles(raw.dumps, options.frames, &options.dumps);
     if (problem.empty()) problem = ReadFrameFiles(raw.shots, options.frames, &options.shots);
     if (!problem.empty()) return UsageProblem(app, problem);
+    for (const auto& [name, frames] : raw.frame_lists)
+        for (uint32_t frame : *frames)
+            if (options.frames != 0 && frame > options.frames)
+                return UsageProblem(app, name + " " + std::to_string(frame) + " comes after --frames " +
+                                             std::to_string(options.frames));
     std::vector<std::string> paths;
     for (const auto* files : {&options.dumps, &options.shots})
         for (const FrameFile& file : *files) paths.push_back(file.path);

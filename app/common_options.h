@@ -48,9 +48,18 @@ struct CommonOptions {
 
 void AddCommonOptions(CLI::App& app, CommonOptions& options);
 
+// A repeatable option of frame numbers at which something happens (a key is
+// pressed): a frame after --frames is refused like a --shot after it.
+CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
+                                const std::string& description, uint32_t last = UINT32_MAX);
+
 // An option naming a file the program will write: checked like the paths of --dump.
 CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
                                  const std::string& description);
+
+// --rate HZ for the WAV file named by `wav`: 44100 or 48000 (converted by
+// libsoxr), or the FM card's own 49716, which is the default.
+CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav);
 
 // Parses and checks every output path: that each can be written, and that no two
 // name the same file.

@@ -4,11 +4,9 @@ namespace host {
 
 ParseOutcome ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** argv) {
     AddCommonOptions(app, options.common);
-    app.add_option("--esc-at", options.esc_at,
-                   "press ESC as retrace F begins and release it at retrace F+3 (repeatable)")
-        ->type_name("F")
-        ->check(FrameNumberCheck(UINT32_MAX - EscReleaseDelayFrames))
-        ->take_all();
+    AddFrameListOption(app, "--esc-at", options.esc_at,
+                       "press ESC as retrace F begins and release it at retrace F+3 (repeatable)",
+                       UINT32_MAX - EscReleaseDelayFrames);
     app.add_flag("--esc-hold", options.esc_hold, "ESC is held down before the intro starts and never released");
     AddOutputPathOption(app, "--trace", options.trace,
                         "write a line a display frame: frame, display start, DAC entry 0 (R G B)");

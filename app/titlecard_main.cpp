@@ -1,5 +1,8 @@
 // titlecard on the modelled PC: the colour text screen, the BIOS key buffer and an
-// FM card, shown in a window with sound, or headless for tests and captures.
+// FM card, shown in a window with sound, on the terminal, or headless for tests and
+// captures; or the card's screens written as ANSI art.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +12,7 @@
 
 #include "app/common_options.h"
 #include "app/interrupt_stop.h"
+#include "app/titlecard_ansi.h"
 #include "app/titlecard_options.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
@@ -19,12 +23,35 @@
 #include "hw/host/present/text_render.h"
 #include "hw/host/process_end.h"
 #include "hw/host/run_control.h"
+#include "hw/host/terminal/terminal_presenter.h"
 #include "hw/host/vga/screen_dumps.h"
 #include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
 #include "titlecard/entry.h"
 
 namespace {
+
+// --ansi and --ansi-cycle: the files, then the end of the program.
+void ExportAnsiAndExit(const CLI::App& app, const host::TitleCardOptions& options) {
+    std::string folder = options.ansi_cycle_folder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::string problem;
+    if (!folder.empty() && !host::CheckAnsiCycleFolder(folder, &problem)) host::UsageError(app, problem);
+    bool written = (options.ansi_path.empty() || host::WriteCardAnsi(options.ansi_path, &problem)) &&
+                   (folder.empty() || host::WriteCardAnsiCycle(folder, &problem));
+    if (!written) {
+        std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), problem.c_str());
+        std::exit(1);
+    }
+    std::exit(0);
+}
+
+// Without a display to open a window on, a user at a terminal sees the card there.
+bool ShowOnTerminal(const host::TitleCardOptions& options) {
+    if (options.terminal) return true;
+    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    return !options.common.headless && !display && ::isatty(STDOUT_FILENO);
+}
 
 // A slip of the keyboard must not put a recording or a picture in place of the module.
 void RefuseOutputsOnSong(const CLI::App& app, const host::TitleCardOptions& options) {
@@ -43,6 +70,7 @@ host::FmOptions FmOptionsOrExit(const CLI::App& app, const host::TitleCardOption
     fm.card_present = !options.no_sound;
     fm.emulator = options.emulator;
     fm.wav_path = options.wav_path;
+    fm.wav_rate_hz = options.wav_rate_hz;
     fm.opl_log_path = options.opl_log_path;
     fm.realtime_audio = !options.common.headless;
     fm.frame_period = host::TextFrame;
@@ -70,6 +98,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Shows the board's title card with its music until a key is pressed.", "titlecard"};
     host::TitleCardOptions options;
     host::ExitUnlessRun(host::ParseTitleCardOptions(app, options, argc, argv));
+    if (!options.ansi_path.empty() || !options.ansi_cycle_folder.empty()) ExportAnsiAndExit(app, options);
+
     host::FmOptions fm = FmOptionsOrExit(app, options);
 
     host::PrintDosTextOnTextScreen();
@@ -86,8 +116,15 @@ int main(int argc, char** argv) {
     for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
     if (!capture.empty()) run.AddObserver(&capture);
 
+    static std::unique_ptr<host::TerminalPresenter> terminal;
     static std::unique_ptr<host::SdlWindow> window;
-    if (!options.common.headless) {
+    if (ShowOnTerminal(options)) {
+        std::string error;
+        terminal = host::TerminalPresenter::Open(
+            host::TextFrame, [](uint16_t key) { host::TheBiosKeyBuffer().Push(key); }, &error);
+        if (!terminal) host::UsageError(app, error);
+        run.AddObserver(terminal.get());
+    } else if (!options.common.headless) {
         std::string error;
         window = host::SdlWindow::Open(
             {"titlecard", host::TextPictureWidth, host::TextPictureHeight, host::TextFrame},

@@ -1,5 +1,6 @@
 // The title card's command line: the common options, the key presses it
-// schedules, the FM card's recordings, the song and the emulator.
+// schedules, the FM card's recordings, the song and the emulator, the terminal
+// and the ANSI art exports.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +16,13 @@ struct TitleCardOptions {
     std::vector<uint32_t> key_at;
     bool no_sound = false;
     std::string wav_path;
+    uint32_t wav_rate_hz = 0;
     std::string opl_log_path;
     std::string song_path;
     std::string emulator;
+    bool terminal = false;
+    std::string ansi_path;
+    std::string ansi_cycle_folder;
 };
 
 ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int argc, char** argv);

@@ -23,6 +23,7 @@ inline constexpr uint16_t GraphicsDataPort = 0x3CF;
 inline constexpr uint16_t CrtcIndexPort = 0x3D4;
 inline constexpr uint16_t CrtcDataPort = 0x3D5;
 inline constexpr uint16_t InputStatus1Port = 0x3DA;  // bit 3 vertical retrace; reading resets the 3C0h flip-flop
+inline constexpr uint8_t VerticalRetraceBit = 0x08;  // in input status register 1
 
 // BIOS video modes (INT 10h AH=00h).
 inline constexpr uint8_t VideoModeText80x25 = 0x03;        // 16 colours, text memory at B800h

@@ -25,11 +25,15 @@ std::string OneLine(const std::string& text) {
 
 }  // namespace
 
+void AddVersionFlag(CLI::App& app) { app.set_version_flag("--version", app.get_name() + " " + PROGRAMS_VERSION); }
+
 ParseOutcome ParseArguments(CLI::App& app, int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         return {false, 0, app.help()};
+    } catch (const CLI::CallForVersion& version) {
+        return {false, 0, std::string(version.what()) + "\n"};
     } catch (const CLI::CallForAllHelp&) {
         return {false, 0, app.help("", CLI::AppFormatMode::All)};
     } catch (const CLI::ParseError& e) {

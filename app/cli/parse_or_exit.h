@@ -1,5 +1,6 @@
 // The one way every main of this project (the programs, hscplay and the build's
-// tools) reads its command line: --help prints the help on stdout and exits 0; a
+// tools) reads its command line: --help prints the help on stdout and exits 0
+// (--version, where a main adds it, its name and version); a
 // bad command line prints one line "name: problem (see --help)" on stderr and
 // exits 2, before anything is written. ParseArguments does the same work and
 // returns what would be printed instead, for the checks that follow the parse
@@ -32,6 +33,9 @@ ParseOutcome UsageProblem(const CLI::App& app, const std::string& problem);
 
 // Ends the process as `outcome` asks, when it does not let the run go ahead.
 void ExitUnlessRun(const ParseOutcome& outcome);
+
+// --version: ParseOrExit prints "name VERSION" on stdout and exits 0.
+void AddVersionFlag(CLI::App& app);
 
 // Parses the command line into the options `app` declares; returns only if it is good.
 void ParseOrExit(CLI::App& app, int argc, char** argv);

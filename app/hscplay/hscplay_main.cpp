@@ -9,16 +9,20 @@
 #include "app/hscplay/play_live.h"
 #include "app/hscplay/playback.h"
 #include "app/hscplay/render_to_file.h"
+#include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/module_file.h"
+#include "hw/host/fm/timer_schedule.h"
 #include "hw/host/process_end.h"
 
 int main(int argc, char** argv) {
     // First, so that no signal finds a temporary file of the output checks without its handler.
     host::CatchStopSignals();
     CLI::App app{
-        "Plays a song module on an emulated OPL2 FM card: on the sound device, showing the song's\n"
-        "position, until the end or Ctrl-C; with --wav into a WAV file as fast as it renders\n"
-        "(by default one pass of the song, up to where it starts again).",
+        "Plays a song module on an emulated OPL2 FM card: on the sound device, showing the order\n"
+        "position, pattern, row, speed and time, until the end, q or Ctrl-C; with --wav into a WAV\n"
+        "file as fast as it renders (by default one pass of the song, up to where it starts again).\n"
+        "Keys while playing on a terminal: space pauses, left/right go to the previous/next order\n"
+        "position, 1-9 mute or unmute a channel, q quits.",
         "hscplay"};
     host::HscplayCommandLine line;
     host::ExitUnlessRun(host::ParseHscplayCommandLine(app, argc, argv, &line));
@@ -35,5 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hscplay: %s: %s\n", line.path.c_str(), problem.c_str());
         return host::UsageExitCode;
     }
-    host::EndProcess(line.playback.wav_path.empty() ? host::PlayLive(playback) : host::RenderToFile(playback));
+    const uint64_t pass_samples = host::TickSample(line.summary.pass_ends.front(), host::FmCard::SampleRateHz);
+    host::EndProcess(line.playback.wav_path.empty() ? host::PlayLive(playback, pass_samples)
+                                                    : host::RenderToFile(playback));
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "hw/fm/hsc_player.h"
+#include "hw/fm/module_layout.h"
 #include "hw/host/fm/module_file.h"
 
 namespace host {
@@ -16,10 +17,10 @@ bool Playback::Start(const PlaybackOptions& options, const std::vector<uint8_t>&
         return false;
     }
     card_ = std::make_unique<FmCard>(std::move(chip));
-    if (!recorder_.Open(*card_, options.wav_path, options.opl_log_path, error)) return false;
+    if (!recorder_.Open(*card_, options.wav_path, options.wav_rate_hz, options.opl_log_path, error)) return false;
     end_ = options.end_sample;
-    end_after_one_pass_ = options.end_after_one_pass;
-    if (end_after_one_pass_ && end_ == 0) end_ = OnePassLimitSamples;
+    if (end_ != 0 && options.fade_samples != 0)
+        card_->FadeOutBetween(end_ > options.fade_samples ? end_ - options.fade_samples : 0, end_);
     card_->SetTickObserver([this] { OnTick(); });
 
     card_->StartSong(module_.data(), ModuleLength(module_));
@@ -30,54 +31,48 @@ bool Playback::Start(const PlaybackOptions& options, const std::vector<uint8_t>&
     }
     last_where_ = fm::PlayerWhere();
     status_.position = last_where_.position;
+    status_.pattern = module_[fm::OrderListOffset + last_where_.position];
     status_.row = last_where_.row;
+    status_.speed = fm::PlayerSpeed();
     return true;
 }
 
 void Playback::OnTick() {
-    uint32_t tick = card_->song_ticks();
     fm::PlayerPosition where = fm::PlayerWhere();
-    status_.ticks = tick;
+    status_.ticks = card_->song_ticks();
+    status_.speed = fm::PlayerSpeed();
     if (where.position == last_where_.position && where.row == last_where_.row) return;
     // A row was played on this tick: the one the player stood at before it.
     status_.position = last_where_.position;
+    status_.pattern = module_[fm::OrderListOffset + last_where_.position];
     status_.row = last_where_.row;
-    // When the next row comes from an earlier place than the one just played,
-    // the song starts again: that row was the last of the pass, and lasts as
-    // long as the row before it did.
-    bool starts_again = where.position < last_where_.position ||
-                        (where.position == last_where_.position && where.row < last_where_.row);
-    previous_row_tick_ = last_row_tick_;
-    last_row_tick_ = tick;
     last_where_ = where;
-    if (starts_again && end_after_one_pass_) {
-        uint32_t row_ticks = last_row_tick_ - previous_row_tick_;
-        // The song started on sample 0, so its ticks are the card's.
-        uint64_t end = TickSample(uint64_t(tick) + row_ticks, FmCard::SampleRateHz);
-        if (end < end_) end_ = end;
-        end_after_one_pass_ = false;
-    }
+    skipped_ = false;
 }
+
+void Playback::Skip(int steps) {
+    // Skips before the next row is played count from the place skipped to.
+    int target = int(skipped_ ? last_where_.position : status_.position.load()) + steps;
+    if (steps < 0) {
+        // Back over jump entries to the nearest position holding a pattern.
+        while (target > 0 && module_[fm::OrderListOffset + target] > fm::OrderLastPattern) --target;
+        if (target < 0) target = 0;
+    }
+    fm::PlayerJumpTo(uint8_t(target));
+    last_where_ = fm::PlayerWhere();
+    skipped_ = true;
+}
+
+void Playback::ToggleMute(uint8_t channel) { card_->SetChannelMuted(channel, !card_->channel_muted(channel)); }
 
 size_t Playback::Render(int16_t* out, size_t count) {
     if (uint64_t end = end_; end != 0) {
         uint64_t left = end > card_->sample_position() ? end - card_->sample_position() : 0;
         if (count > left) count = static_cast<size_t>(left);
     }
-    // Render in pieces no longer than a tick, so that an end found on a tick holds at once.
-    size_t made = 0;
-    while (made < count && !finished()) {
-        uint64_t until_tick = card_->next_tick_sample() - card_->sample_position() + 1;
-        size_t block = count - made < until_tick ? count - made : static_cast<size_t>(until_tick);
-        uint64_t end = end_;
-        if (end != 0 && card_->sample_position() + block > end) {
-            block = static_cast<size_t>(end - card_->sample_position());
-        }
-        card_->Render(out != nullptr ? out + made : nullptr, block);
-        made += block;
-        status_.samples = card_->sample_position();
-    }
-    return made;
+    card_->Render(out, count);
+    status_.samples = card_->sample_position();
+    return count;
 }
 
 bool Playback::Finish(std::string* error) {

@@ -17,7 +17,7 @@ int RenderToFile(Playback& playback) {
 
     // Progress only for a person watching: a terminal on stderr.
     std::unique_ptr<ProgressLine> progress;
-    if (isatty(STDERR_FILENO) == 1) progress = std::make_unique<ProgressLine>();
+    if (isatty(STDERR_FILENO) == 1) progress = std::make_unique<ProgressLine>(stderr);
     Clock::time_point shown = Clock::now();
     // A stop signal ends the rendering where it stands; the files keep what was made.
     while (!playback.finished() && CaughtStopSignal() == 0) {

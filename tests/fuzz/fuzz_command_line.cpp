@@ -110,9 +110,9 @@ void Check(bool holds, const char* what, const host::ParseOutcome& outcome) {
 
 }  // namespace
 
-// The module check links the song player, whose register writes go here; reading
-// a command line plays nothing, so none arrive.
-void fm::OplWrite(uint16_t, uint8_t) { std::abort(); }
+// hscplay's command line plays the module silently to find where its passes end:
+// the player's register writes come here and go nowhere, as on a bus without a card.
+void fm::OplWrite(uint16_t, uint8_t) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Sandbox sandbox;

@@ -2,15 +2,16 @@
 
 namespace host {
 
-bool CardRecorder::Open(FmCard& card, const std::string& wav_path, const std::string& opl_log_path,
-                        std::string* error) {
+bool CardRecorder::Open(FmCard& card, const std::string& wav_path, uint32_t wav_rate_hz,
+                        const std::string& opl_log_path, std::string* error) {
     if (!opl_log_path.empty()) {
         if (!log_.Open(opl_log_path, error)) return false;
         log_open_ = true;
         card.SetWriteRecorder([this](uint32_t tick, uint16_t reg, uint8_t value) { log_.Record(tick, reg, value); });
     }
     if (!wav_path.empty()) {
-        if (!wav_.Open(wav_path, FmCard::SampleRateHz, error)) {
+        const uint32_t rate_hz = wav_rate_hz != 0 ? wav_rate_hz : FmCard::SampleRateHz;
+        if (!wav_.Open(wav_path, FmCard::SampleRateHz, rate_hz, error)) {
             Discard();
             return false;
         }

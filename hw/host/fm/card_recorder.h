@@ -19,8 +19,10 @@ public:
     CardRecorder& operator=(const CardRecorder&) = delete;
 
     // Starts the files asked for (an empty path: none) and has `card` feed them; the
-    // recorder must outlive the card's use. False with a reason, nothing left behind.
-    bool Open(FmCard& card, const std::string& wav_path, const std::string& opl_log_path, std::string* error);
+    // WAV at `wav_rate_hz` (0: the card's own). The recorder must outlive the
+    // card's use. False with a reason, nothing left behind.
+    bool Open(FmCard& card, const std::string& wav_path, uint32_t wav_rate_hz, const std::string& opl_log_path,
+              std::string* error);
 
     // Puts the files in place; the problems, one line each (none: both are in place).
     std::vector<std::string> Commit();

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "hw/host/files/output_path.h"
 #include "hw/host/fm/card_recorder.h"
+#include "hw/host/fm/frame_lock.h"
 #include "hw/host/fm/installed_card.h"
 #include "hw/host/run_control.h"
 
@@ -21,8 +23,28 @@ public:
     CardRecorder recorder;
 
     void OnRetrace(uint64_t frame) override {
-        if (installed_.audio.is_open()) return;
-        installed_.card->RenderUntil(SamplesBeforeFrame(frame, period_, FmCard::SampleRateHz));
+        const uint64_t frame_samples = SamplesBeforeFrame(frame, period_, FmCard::SampleRateHz);
+        SdlAudio& audio = installed_.audio;
+        if (audio.is_open() && audio.lost()) {
+            // The card's time follows the frames from here, silently.
+            std::fprintf(stderr, "%s: the sound device went away; the music goes on silently\n",
+                         program_invocation_short_name);
+            audio.Close();
+        }
+        if (audio.is_open() && !lock_) {
+            // The card's time begins with the first frame's, not while the
+            // window and the program get going.
+            const double lead = audio.buffer_ms() * FmCard::SampleRateHz / 1000 + Resampler::LookaheadInputSamples;
+            lock_.emplace(FmCard::SampleRateHz, lead);
+            audio.Pause(false);
+        }
+        if (audio.is_open()) {
+            FrameLock::Steer steer = lock_->OnRetrace(frame_samples, audio.source_samples());
+            audio.SetSpeed(steer.speed);
+            if (steer.move != 0) audio.Move(steer.move);
+            return;
+        }
+        installed_.card->RenderUntil(frame_samples);
     }
 
     void OnEnd(bool by_itself) override {
@@ -46,6 +68,7 @@ private:
 
     InstalledCard& installed_;
     FramePeriod period_;
+    std::optional<FrameLock> lock_;  // from the first retrace with a sound device
 };
 
 }  // namespace
@@ -85,19 +108,23 @@ bool InstallFmCard(const FmOptions& options, std::string* error) {
     installed.song = options.song;
 
     static FmRunObserver observer(installed, options.frame_period);
-    if (!observer.recorder.Open(*installed.card, options.wav_path, options.opl_log_path, error)) return false;
+    if (!observer.recorder.Open(*installed.card, options.wav_path, options.wav_rate_hz, options.opl_log_path, error))
+        return false;
     Run().AddObserver(&observer);
 
     if (options.realtime_audio && options.card_present) {
         FmCard* card = installed.card.get();
         std::string audio_error;
         if (!installed.audio.Open(
-                FmCard::SampleRateHz, [card](int16_t* out, size_t count) { card->Render(out, count); }, &audio_error)) {
+                FmCard::SampleRateHz, [card](int16_t* out, size_t count) { card->Render(out, count); }, &audio_error,
+                /*start=*/false)) {
             std::fprintf(stderr, "%s: %s; the music plays silently\n", program_invocation_short_name,
                          audio_error.c_str());
         }
     }
     return true;
 }
+
+void PauseMusic(bool paused) { TheInstalledCard().audio.Pause(paused); }
 
 }  // namespace host

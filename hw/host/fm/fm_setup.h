@@ -14,6 +14,7 @@ struct FmOptions {
     bool card_present = true;     // false: DetectCard finds no card (--no-sound)
     std::string emulator;         // one of OplEmulatorNames(); empty: the default
     std::string wav_path;         // what the card played, as 16-bit PCM WAV
+    uint32_t wav_rate_hz = 0;     // the WAV's rate; 0: the card's own 49716 Hz
     std::string opl_log_path;     // every register write as "TICK REG VAL"
     bool realtime_audio = false;  // play on the sound device, ticked by its callback
     // Non-empty: StartSong plays this module instead of the one the program hands
@@ -35,5 +36,10 @@ bool CheckFmOptions(const FmOptions& options, std::string* error);
 // the log are put in place when the run ends. Call it once; false with a one-line
 // problem (the options' or a file's) when the card cannot be installed.
 bool InstallFmCard(const FmOptions& options, std::string* error);
+
+// Pause: the sound device asks for nothing, so the card's clock and its music
+// stand still until unpaused (the frames, which the window holds, keep the
+// card's time headless). Nothing without a sound device.
+void PauseMusic(bool paused);
 
 }  // namespace host
