@@ -1,7 +1,9 @@
 #include "app/cli/parse_or_exit.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace host {
 
@@ -52,8 +54,18 @@ ParseOutcome UsageProblem(const CLI::App& app, const std::string& problem) {
 
 void ExitUnlessRun(const ParseOutcome& outcome) {
     if (outcome.run) return;
-    std::fputs(outcome.text.c_str(), outcome.exit_code == 0 ? stdout : stderr);
-    std::exit(outcome.exit_code);
+    if (outcome.exit_code != 0) {
+        std::fputs(outcome.text.c_str(), stderr);
+        std::exit(outcome.exit_code);
+    }
+    // --help, --version, --info: what was asked for must reach stdout.
+    errno = 0;
+    if (std::fputs(outcome.text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program_invocation_short_name,
+                     errno != 0 ? std::strerror(errno) : "a write failed");
+        std::exit(1);
+    }
+    std::exit(0);
 }
 
 void ParseOrExit(CLI::App& app, int argc, char** argv) { ExitUnlessRun(ParseArguments(app, argc, argv)); }

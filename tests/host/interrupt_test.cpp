@@ -107,6 +107,8 @@ namespace {
 TEST(StandardOutput, AWriteErrorOnStdoutFailsTheRun) {
     std::vector<std::vector<std::string>> runs{{SPHEREINTRO_PATH, "--headless", "--esc-at", "3000"}};
     if (FileExists(TITLECARD_PATH)) runs.push_back({TITLECARD_PATH, "--headless", "--no-sound", "--key-at", "10"});
+    if (FileExists(HSCPLAY_PATH)) runs.push_back({HSCPLAY_PATH, "--info", SONG_PATH});
+    runs.push_back({SPHEREINTRO_PATH, "--help"});
     for (const std::vector<std::string>& run : runs) {
         std::vector<std::string> args{"-c", "\"$0\" \"$@\" > /dev/full"};
         args.insert(args.end(), run.begin(), run.end());
