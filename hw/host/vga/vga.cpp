@@ -207,14 +207,6 @@ uint8_t Vga::In(uint16_t port) {
     }
 }
 
-uint8_t Vga::ReadMemory(uint16_t offset) const { return planes_[read_map()][offset]; }
-
-void Vga::WriteMemory(uint16_t offset, uint8_t value) {
-    uint8_t mask = map_mask();
-    for (int plane = 0; plane < PlaneCount; ++plane)
-        if (mask & (1 << plane)) planes_[plane][offset] = value;
-}
-
 uint8_t Vga::DacEntryOf(uint8_t colour_index) const {
     uint8_t planes = colour_index & attribute_[AttrColourPlaneEnable] & 0x0F;
     uint8_t palette = attribute_[planes] & 0x3F;
@@ -227,14 +219,18 @@ uint8_t Vga::DacEntryOf(uint8_t colour_index) const {
     return entry & dac_pixel_mask_;
 }
 
-Vga& TheVga() {
-    static Vga vga;
-    static const bool latched_at_retrace = [] {
-        Run().OnEveryRetrace([] { vga.LatchAtRetrace(); });
-        return true;
-    }();
-    (void)latched_at_retrace;
-    return vga;
-}
+namespace {
+
+// Made before main, so the operations reach it without a first-use check on every
+// display byte; the run it latches in is made on its first use, here.
+Vga vga;
+const bool latched_at_retrace = [] {
+    Run().OnEveryRetrace([] { vga.LatchAtRetrace(); });
+    return true;
+}();
+
+}  // namespace
+
+Vga& TheVga() { return vga; }
 
 }  // namespace host

@@ -35,9 +35,13 @@ void SetDacWriteIndex(uint8_t index) { TheVga().Out(host::DacWriteIndexPort, ind
 
 void WriteDacData(uint8_t value) { TheVga().Out(host::DacDataPort, value); }
 
-uint8_t ReadDisplay(uint16_t offset) { return TheVga().ReadMemory(offset); }
+// A display byte is a load or a store on the real machine; with link-time
+// optimisation these two go into the logic's loops instead of being called.
+[[gnu::always_inline, gnu::used]] inline uint8_t ReadDisplay(uint16_t offset) { return TheVga().ReadMemory(offset); }
 
-void WriteDisplay(uint16_t offset, uint8_t value) { TheVga().WriteMemory(offset, value); }
+[[gnu::always_inline, gnu::used]] inline void WriteDisplay(uint16_t offset, uint8_t value) {
+    TheVga().WriteMemory(offset, value);
+}
 
 void SetVideoMode(uint8_t mode) {
     // Leaving graphics ends the frame in progress: it is shown as it stands.
