@@ -56,10 +56,12 @@ void GraphicsCapture::OnFrame(uint32_t frame) {
     }
     auto [first_shot, last_shot] = shots_.equal_range(frame);
     if (first_shot != last_shot) {
-        std::vector<uint8_t> picture(GraphicsPictureBytes);
-        RenderGraphicsPicture(vga_, picture);
+        std::vector<uint8_t> indices(GraphicsPicturePixels);
+        RenderGraphicsIndices(vga_, indices);
+        const auto colours = GraphicsColours(vga_);
         for (auto it = first_shot; it != last_shot; ++it)
-            if (!WritePng(it->second, GraphicsPictureWidth, GraphicsPictureHeight, picture, &error)) Fail(error);
+            if (!WritePalettePng(it->second, GraphicsPictureWidth, GraphicsPictureHeight, colours, indices, &error))
+                Fail(error);
         shots_.erase(first_shot, last_shot);
     }
 }
