@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
 
     CLI::App app{
         "Plays a song module on an emulated OPL2 FM card: on the sound device, showing the song's\n"
-        "position, until the end or Ctrl-C; with --wav into a WAV file as fast as it renders\n"
-        "(by default one pass of the song, up to where it starts again).",
+        "position, until the end or Ctrl-C; with --wav into a WAV file (or with --opl-log alone into\n"
+        "a register log) as fast as it renders (by default one pass of the song, up to where it\n"
+        "starts again).",
         "hscplay"};
     app.add_option("FILE", path, "the song module")->type_name("FILE")->required();
     CLI::Option* ticks_option = app.add_option("--ticks", ticks, "play N timer ticks (18.2 a second)")
@@ -51,7 +52,9 @@ int main(int argc, char** argv) {
     app.add_option("--wav", options.wav_path,
                    "write what the card plays to PATH (16-bit PCM WAV) instead of playing it")
         ->type_name("PATH");
-    app.add_option("--opl-log", options.opl_log_path, "write every OPL register write to PATH as 'TICK REG VAL'")
+    app.add_option("--opl-log", options.opl_log_path,
+                   "write every OPL register write to PATH as 'TICK REG VAL'; without --wav as fast as the player "
+                   "runs, nothing played")
         ->type_name("PATH");
     app.add_option(
            "--opl", options.emulator,
@@ -87,7 +90,10 @@ int main(int argc, char** argv) {
     // Tick n falls on sample TickSample(n); N ticks end where tick N + 1 would fall.
     if (*ticks_option) options.end_sample = host::TickSample(ticks + 1, host::FmCard::SampleRateHz);
     if (*seconds_option) options.end_sample = static_cast<uint64_t>(std::llround(seconds * host::FmCard::SampleRateHz));
-    if (options.end_sample == 0 && !options.wav_path.empty()) options.end_after_one_pass = true;
+    // A log on its own is a render too, made without a chip since nobody hears it.
+    const bool render = !options.wav_path.empty() || !options.opl_log_path.empty();
+    options.heard = !options.wav_path.empty() || !render;
+    if (options.end_sample == 0 && render) options.end_after_one_pass = true;
     if (!options.wav_path.empty() && options.end_sample > host::WavFile::MaxSamples) {
         return Fail("a WAV file holds at most " +
                     std::to_string(host::WavFile::MaxSamples / host::FmCard::SampleRateHz) +
@@ -98,5 +104,5 @@ int main(int argc, char** argv) {
     host::Playback playback;
     std::string problem;
     if (!playback.Start(options, module, &problem)) return Fail(path + ": " + problem);
-    return options.wav_path.empty() ? host::PlayLive(playback) : host::RenderToFile(playback);
+    return render ? host::RenderToFile(playback) : host::PlayLive(playback);
 }

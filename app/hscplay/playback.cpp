@@ -15,7 +15,7 @@ bool Playback::Start(const PlaybackOptions& options, const std::vector<uint8_t>&
         *error = "unknown FM emulator '" + name + "'";
         return false;
     }
-    card_ = std::make_unique<FmCard>(std::move(chip));
+    card_ = std::make_unique<FmCard>(options.heard ? std::move(chip) : nullptr);
     if (!options.opl_log_path.empty()) {
         if (!log_.Open(options.opl_log_path, error)) return false;
         log_open_ = true;

@@ -20,6 +20,7 @@ struct PlaybackOptions {
     std::string opl_log_path;
     uint64_t end_sample = 0;          // 0: no fixed end
     bool end_after_one_pass = false;  // end where the song starts again
+    bool heard = true;                // false: nobody listens, the card runs without a chip
 };
 
 // Where the song stands, readable from any thread: the row played last, the

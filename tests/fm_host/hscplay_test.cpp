@@ -164,20 +164,30 @@ TEST_F(Hscplay, SecondsSetTheLength) {
     EXPECT_EQ(fs::file_size(wav), 44 + 2 * 74574u);  // 1.5 s at 49716 Hz
 }
 
-TEST_F(Hscplay, PlayingLiveWritesWhatARenderWrites) {
-    // The same ticks, whether a render, the sound device's callback (SDL's dummy
-    // device) or, with no sound device at all, the wall clock drives the card.
-    const std::string rendered = Out("render.log");
+// A log on its own is rendered without a chip emulator, as fast as the player
+// runs: the same writes as a render that also makes the sound.
+TEST_F(Hscplay, ALogAloneHoldsTheWritesOfARenderWithSound) {
+    const std::string rendered = Out("render.log"), alone = Out("alone.log");
     ASSERT_EQ(RunHscplay({In("song.hsc"), "--ticks", "20", "--wav", Out("out.wav"), "--opl-log", rendered}).exit_code,
               0);
     const std::vector<std::string> expected = Lines(rendered);
     ASSERT_EQ(expected.back().substr(0, 3), "20 ");
+    RunResult r = RunHscplay({In("song.hsc"), "--ticks", "20", "--opl-log", alone}, {"SDL_AUDIODRIVER=no-such-driver"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err.find("playing silently"), std::string::npos) << r.err;  // no device was asked for
+    EXPECT_EQ(Lines(alone), expected);
+    // Without a length the log holds one pass, as a WAV does: up to tick 128.
+    ASSERT_EQ(RunHscplay({In("song.hsc"), "--opl-log", alone}).exit_code, 0);
+    EXPECT_EQ(Lines(alone).back().substr(0, 4), "128 ");
+}
+
+// Played live, by the sound device's callback (SDL's dummy device) or, with no
+// sound device at all, by the wall clock, the asked ticks pass and the run ends.
+TEST_F(Hscplay, PlaysLiveForTheAskedTicks) {
     for (const char* driver : {"dummy", "no-such-driver"}) {
-        const std::string live = Out(std::string(driver) + ".log");
-        RunResult r = RunHscplay({In("song.hsc"), "--ticks", "20", "--opl-log", live},
-                                 {std::string("SDL_AUDIODRIVER=") + driver});
-        ASSERT_EQ(r.exit_code, 0) << driver << ": " << r.err;
-        EXPECT_EQ(Lines(live), expected) << driver;
+        RunResult r = RunHscplay({In("song.hsc"), "--ticks", "20"}, {std::string("SDL_AUDIODRIVER=") + driver});
+        EXPECT_EQ(r.exit_code, 0) << driver << ": " << r.err;
+        EXPECT_TRUE(OutputEmpty());
     }
 }
 

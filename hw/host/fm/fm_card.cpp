@@ -1,5 +1,7 @@
 #include "hw/host/fm/fm_card.h"
 
+#include <algorithm>
+
 #include "hw/fm/hsc_player.h"
 #include "hw/fm/opl_sink.h"
 
@@ -20,7 +22,7 @@ FmCard::~FmCard() {
 }
 
 void FmCard::Write(uint16_t reg, uint8_t value) {
-    chip_->Write(reg, value);
+    if (chip_) chip_->Write(reg, value);
     if (write_recorder_) write_recorder_(song_ticks_, reg, value);
 }
 
@@ -61,6 +63,10 @@ void FmCard::RenderUntil(uint64_t end) {
 }
 
 void FmCard::Generate(int16_t* out, size_t count) {
+    if (!chip_) {
+        if (out != nullptr) std::fill_n(out, count, int16_t(0));
+        return;
+    }
     if (out == nullptr) {
         if (!sample_recorder_) return;
         if (scratch_.empty()) scratch_.resize(ScratchSamples);

@@ -20,6 +20,8 @@ public:
     static constexpr uint32_t SampleRateHz = 49716;
 
     // The card on the bus: the song player's register writes reach it while it lives.
+    // Without a chip (null) the card keeps only time, ticks and the write recorder:
+    // for a register log nobody listens to; it plays silence and records no samples.
     explicit FmCard(std::unique_ptr<OplEmulator> chip);
     ~FmCard();
     FmCard(const FmCard&) = delete;

@@ -101,8 +101,10 @@ void InstallFmCard(const FmOptions& options) {
     if (installed.card != nullptr) return;
     if (std::string error = CheckFmOptions(options); !error.empty()) FailSetup(error);
 
+    // A chip is made only for someone who listens: the sound device or a WAV file.
     const std::string name = options.emulator.empty() ? FmEmulatorNames().front() : options.emulator;
-    installed.card = std::make_unique<FmCard>(MakeOplEmulator(name, FmCard::SampleRateHz));
+    const bool heard = options.realtime_audio || !options.wav_path.empty();
+    installed.card = std::make_unique<FmCard>(heard ? MakeOplEmulator(name, FmCard::SampleRateHz) : nullptr);
     installed.answers = options.card_present;
     installed.song = options.song;
 
