@@ -5,7 +5,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run run-titlecard test test-sanitize bench clean
+.PHONY: all deps configure build run run-titlecard test test-sanitize bench compare clean
 
 all: build
 
@@ -41,6 +41,12 @@ test-sanitize: deps
 
 bench: configure
 	@BUILD=$(BUILD) bench/run.sh
+
+# The programs side by side with DOSBox and adplay on this machine (bench/README.md);
+# ROUNDS=N and WINDOW_SECONDS=S make a quicker run.
+compare: build
+	@scripts/install-deps compare
+	@BUILD=$(BUILD) bench/compare.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
