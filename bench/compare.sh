@@ -63,7 +63,8 @@ wall_seconds() {
 # "USER+SYS_SECONDS MAX_RSS_KB" of one run of the command.
 cpu_and_memory() {
   /usr/bin/time -f "%U %S %M" -o "$work/time" "$@" >/dev/null 2>&1 </dev/null
-  awk '{ printf "%.3f %d\n", $1 + $2, $3 }' "$work/time"
+  # The figures are the last line; a command that timeout stopped adds one before.
+  awk 'END { printf "%.3f %d\n", $1 + $2, $3 }' "$work/time"
 }
 
 # Seconds of sound in a 16-bit PCM WAV file, from its size, channel count and rate.
@@ -120,48 +121,50 @@ headless_round() {
   record shot "$(awk -v a="$without" -v b="$with" -v n=$shots 'BEGIN { printf "%.3f", (b - a) * 1000 / n }')"
 }
 
+# CPU seconds a minute of the sound in WAV: `per_minute CPU_SECONDS WAV`.
+per_minute() { awk -v s="$1" -v a="$(wav_seconds "$2")" 'BEGIN { printf "%.4f", s / a * 60 }'; }
+
 music_round() {
-  local emulator s channels
+  local emulator result channels s
   for emulator in "${emulators[@]}"; do
-    s=$(wall_seconds "$bin/hscplay" --wav "$work/ours.wav" --opl "$emulator" "$song")
-    record "wav_ours_$emulator" "$(awk -v s="$s" -v a="$(wav_seconds "$work/ours.wav")" 'BEGIN { printf "%.4f", s / a * 60 }')"
+    result=$(cpu_and_memory "$bin/hscplay" --wav "$work/ours.wav" --opl "$emulator" "$song")
+    record "wav_ours_$emulator" "$(per_minute "${result% *}" "$work/ours.wav")"
     # adplay's nuked emulator makes stereo only.
     channels=--mono; [ "$emulator" = nuked ] && channels=--stereo
     rm -f "$work/peer.wav"
-    s=$(wall_seconds adplay -O disk -d "$work/peer.wav" -e "$emulator" -o -f 49716 "$channels" --16bit "$song")
-    [ -s "$work/peer.wav" ] &&
-      record "wav_peer_$emulator" "$(awk -v s="$s" -v a="$(wav_seconds "$work/peer.wav")" 'BEGIN { printf "%.4f", s / a * 60 }')"
+    result=$(cpu_and_memory adplay -O disk -d "$work/peer.wav" -e "$emulator" -o -f 49716 "$channels" --16bit "$song")
+    [ -s "$work/peer.wav" ] && record "wav_peer_$emulator" "$(per_minute "${result% *}" "$work/peer.wav")"
   done
   s=$(wall_seconds "$bin/hscplay" --opl-log "$work/song.log" --seconds $log_seconds "$song")
   record log "$(awk -v s="$s" -v a=$log_seconds 'BEGIN { printf "%.0f", a / s }')"
 }
 
+# One window run of a program: its CPU seconds and peak memory under KEY.
+window_run() {
+  local key=$1 result
+  shift
+  result=$(cpu_and_memory "$@")
+  record "win_$key" "${result% *}"
+  record "mem_$key" "${result#* }"
+}
+
+# DOSBox running COM for the window's length: at 1280x960 with OpenGL output, at
+# its default window, and to its first picture.
+dosbox_runs() {
+  local program=$1 com=$2
+  [ -f "$com" ] || return 0
+  window_run "${program}_peer_big" timeout -s TERM -k 3 "$window_seconds" dosbox -conf "$(dosbox_conf "$program" "$com" opengl 1280x960)"
+  window_run "${program}_peer" timeout -s TERM -k 3 "$window_seconds" dosbox -conf "$(dosbox_conf "$program" "$com" surface original)"
+  record "first_${program}_peer" "$("$bin/first_picture" dosbox -conf "$(dosbox_conf "$program" "$com" surface original)")"
+}
+
 window_round() {
-  local result
-  result=$(cpu_and_memory "$bin/sphereintro" "${scale_option[@]}" --frames "$window_frames")
-  record win_intro_ours "${result% *}"
-  record mem_intro_ours "${result#* }"
-  result=$(cpu_and_memory "$bin/titlecard" "${scale_option[@]}" --frames "$window_frames")
-  record win_title_ours "${result% *}"
-  record mem_title_ours "${result#* }"
+  window_run intro_ours "$bin/sphereintro" "${scale_option[@]}" --frames "$window_frames"
+  window_run title_ours "$bin/titlecard" "${scale_option[@]}" --frames "$window_frames"
   record first_intro_ours "$("$bin/first_picture" "$bin/sphereintro")"
   record first_title_ours "$("$bin/first_picture" "$bin/titlecard")"
-  if [ -f "$sphere_com" ]; then
-    result=$(cpu_and_memory timeout -s TERM "$window_seconds" dosbox -conf "$(dosbox_conf sphere_big "$sphere_com" opengl 1280x960)")
-    record win_intro_peer_big "${result% *}"
-    result=$(cpu_and_memory timeout -s TERM "$window_seconds" dosbox -conf "$(dosbox_conf sphere "$sphere_com" surface original)")
-    record win_intro_peer "${result% *}"
-    record mem_intro_peer "${result#* }"
-    record first_intro_peer "$("$bin/first_picture" dosbox -conf "$(dosbox_conf sphere "$sphere_com" surface original)")"
-  fi
-  if [ -f "$title_com" ]; then
-    result=$(cpu_and_memory timeout -s TERM "$window_seconds" dosbox -conf "$(dosbox_conf title_big "$title_com" opengl 1280x960)")
-    record win_title_peer_big "${result% *}"
-    result=$(cpu_and_memory timeout -s TERM "$window_seconds" dosbox -conf "$(dosbox_conf title "$title_com" surface original)")
-    record win_title_peer "${result% *}"
-    record mem_title_peer "${result#* }"
-    record first_title_peer "$("$bin/first_picture" dosbox -conf "$(dosbox_conf title "$title_com" surface original)")"
-  fi
+  dosbox_runs intro "$sphere_com"
+  dosbox_runs title "$title_com"
 }
 
 start_xvfb
@@ -204,7 +207,7 @@ done
 for emulator in "${emulators[@]}"; do
   ours=$(median "wav_ours_$emulator")
   peer=$(median "wav_peer_$emulator")
-  row "song to WAV, $emulator, s a minute of sound" "$ours" "adplay: $peer" "$(ratio "$ours" "$peer")" "<= 1"
+  row "song to WAV, $emulator, CPU s a minute of sound" "$ours" "adplay: $peer" "$(ratio "$ours" "$peer")" "<= 1"
 done
 row "\`hscplay --opl-log\` alone, x real time" "$(median log)" "" "" ">= 100000"
 row "\`sphereintro --headless --esc-at 3000\`, frames/s" "$(median headless)" "" \
@@ -220,7 +223,7 @@ Commands (\$B = ${build#"$root"/}/bin; every window run with SDL_AUDIODRIVER=dum
 - exec to first picture: \`\$B/first_picture PROGRAM\`: exec to the first drawing into the program's window (X DAMAGE)
 - song to WAV: \`\$B/hscplay --wav out.wav --opl E \$B/song.hsc\` (one pass) against
   \`adplay -O disk -d out.wav -e E -o -f 49716 --mono --16bit \$B/song.hsc\` (\`--stereo\` for nuked, the only way adplay
-  runs it), each per minute of the sound it wrote
+  runs it), user+sys CPU per minute of the sound each wrote (CPU rather than wall time: the machine is shared)
 - log: \`\$B/hscplay --opl-log song.log --seconds $log_seconds \$B/song.hsc\`
 - headless: \`\$B/sphereintro --headless --esc-at 3000\` ($intro_frames frames, wall clock from exec to exit)
 - shot: \`\$B/sphereintro --headless --frames $((1000 + shots))\` with and without $shots \`--shot\`s, the difference per shot

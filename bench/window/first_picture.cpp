@@ -5,6 +5,7 @@
 //   first_picture [--timeout-ms N] PROGRAM [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,8 +26,14 @@ int Usage() {
     return 2;
 }
 
+// SIGTERM, and SIGKILL for a program that has not ended a second later.
 void Stop(pid_t child) {
     kill(child, SIGTERM);
+    for (int waited_ms = 0; waited_ms < 1000; waited_ms += 10) {
+        if (waitpid(child, nullptr, WNOHANG) == child) return;
+        usleep(10000);
+    }
+    kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
 }
 
@@ -57,8 +64,11 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        // The program's own output would mix with the figure on stdout.
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
+        dup2(nowhere, STDERR_FILENO);
         execvp(argv[first], argv + first);
-        std::perror("first_picture: exec");
         _exit(127);
     }
     const Clock::time_point deadline = start + std::chrono::milliseconds(timeout_ms);
