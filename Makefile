@@ -3,9 +3,10 @@
 #   make test   installs what is missing, builds, and runs every test
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+THREAD_BUILD ?= build-thread
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run run-titlecard test test-sanitize bench compare clean
+.PHONY: all deps configure build run run-titlecard test test-sanitize test-thread bench compare clean
 
 all: build
 
@@ -39,6 +40,13 @@ test-sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
 
+# The sound device's thread against the show's, under ThreadSanitizer: the
+# music kit's calls, pause and the retrace's steering while the callback renders.
+test-thread: deps
+	@cmake -S . -B $(THREAD_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBBSADS_THREAD_SANITIZE=ON >/dev/null
+	@cmake --build $(THREAD_BUILD) -j $(JOBS) --target audio_thread_test
+	@SDL_AUDIODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 $(THREAD_BUILD)/bin/audio_thread_test
+
 bench: configure
 	@BUILD=$(BUILD) bench/run.sh
 
@@ -49,4 +57,4 @@ compare: build
 	@BUILD=$(BUILD) bench/compare.sh
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD)

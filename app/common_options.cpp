@@ -1,11 +1,9 @@
 #include "app/common_options.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
+#include "hw/host/files/output_path.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <set>
 
@@ -18,19 +16,13 @@ struct RawFrameFiles {
     std::vector<std::string> dumps;
     std::vector<std::string> shots;
     std::vector<const std::string*> output_paths;  // from AddOutputPathOption, checked too
+    std::vector<std::pair<std::string, const std::vector<uint32_t>*>> frame_lists;  // from AddFrameListOption
 };
 
 RawFrameFiles& Raw(const CLI::App& app) {
     // One parse per process; keyed by the app so tests may build several.
     static std::map<const CLI::App*, RawFrameFiles> raw;
     return raw[&app];
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 }  // namespace
@@ -76,42 +68,15 @@ bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* probl
     return true;
 }
 
-bool CheckOutputPath(const std::string& path, std::string* problem) {
-    if (path.empty()) {
-        *problem = "an empty file name";
-        return false;
-    }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            *problem = path + ": is a folder";
-            return false;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            *problem = path + ": is not a plain file";
-            return false;
-        }
-    }
-    // Files are written beside their target and renamed into place: the folder must be writable.
-    std::string folder = FolderOf(path);
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        *problem = path + ": folder " + folder + " does not exist";
-        return false;
-    }
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        *problem = path + ": cannot write in folder " + folder + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-void UsageError(const CLI::App& app, const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), problem.c_str());
-    std::exit(UsageExitCode);
+CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
+                                const std::string& description, uint32_t last) {
+    Raw(app).frame_lists.emplace_back(name, &frames);
+    return app.add_option(name, frames, description)->type_name("F")->check(FrameNumberCheck(last))->take_all();
 }
 
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     RawFrameFiles& raw = Raw(app);
+    AddVersionFlag(app);
     app.add_flag("--headless", options.headless,
                  "no window, no pacing, no sound device: run as fast as the machine can");
     app.add_option("--frames", options.frames, "stop after display frame N if the program has not ended by itself")
@@ -132,21 +97,15 @@ CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::st
     return app.add_option(name, path, description)->type_name("PATH");
 }
 
+CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav) {
+    return app.add_option("--rate", rate_hz, "the WAV's sample rate: 44100, 48000 or the card's own 49716 (default)")
+        ->type_name("HZ")
+        ->check(CLI::IsMember({44100u, 48000u, 49716u}))
+        ->needs(wav);
+}
+
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options) {
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        std::exit(0);
-    } catch (const CLI::CallForAllHelp&) {
-        std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
-        std::exit(0);
-    } catch (const CLI::ParseError& e) {
-        std::string what = e.what();
-        for (char& c : what)
-            if (c == '\n') c = ' ';
-        UsageError(app, what);
-    }
+    ParseOrExit(app, argc, argv);
 
     RawFrameFiles& raw = Raw(app);
     std::string problem;
@@ -168,6 +127,11 @@ void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& opt
         for (const FrameFile& file : *files)
             if (options.frames != 0 && file.frame > options.frames)
                 UsageError(app, file.path + ": frame " + std::to_string(file.frame) + " comes after --frames " +
+                                    std::to_string(options.frames));
+    for (const auto& [name, frames] : raw.frame_lists)
+        for (uint32_t frame : *frames)
+            if (options.frames != 0 && frame > options.frames)
+                UsageError(app, name + " " + std::to_string(frame) + " comes after --frames " +
                                     std::to_string(options.frames));
     for (const std::string* path : raw.output_paths)
         if (!path->empty()) check_path(*path);

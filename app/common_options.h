@@ -20,10 +20,9 @@
 #include <string>
 #include <vector>
 
-namespace host {
+#include "app/cli/parse_or_exit.h"
 
-// Exit code for a command line that cannot be run.
-inline constexpr int UsageExitCode = 2;
+namespace host {
 
 // "F:PATH": a file written with the state of display frame F (frames count from 1).
 struct FrameFile {
@@ -40,18 +39,21 @@ struct CommonOptions {
 
 void AddCommonOptions(CLI::App& app, CommonOptions& options);
 
+// A repeatable option of frame numbers at which something happens (a key is
+// pressed): a frame after --frames is refused like a --shot after it.
+CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
+                                const std::string& description, uint32_t last = UINT32_MAX);
+
 // An option naming a file the program will write: checked like the paths of --dump.
 CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
                                  const std::string& description);
 
+// --rate HZ for the WAV file named by `wav`: 44100 or 48000 (converted by
+// libsoxr), or the FM card's own 49716, which is the default.
+CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav);
+
 // Parses, checks every output path, and returns only if the run can go ahead.
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options);
-
-// Prints "name: problem" on stderr and exits with UsageExitCode.
-[[noreturn]] void UsageError(const CLI::App& app, const std::string& problem);
-
-// Whether `path` names a file this process could create or replace; `problem` says why not.
-bool CheckOutputPath(const std::string& path, std::string* problem);
 
 // A frame number as options take it: a whole number from 1 to 2^32 - 1.
 bool ParseFrameNumber(const std::string& text, uint32_t* frame);

@@ -1,6 +1,7 @@
 // The sphere intro on the modelled PC: the command line, the keyboard events it
 // schedules, the captures and the window, then the intro itself.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,10 +9,13 @@
 #include "app/common_options.h"
 #include "app/interrupt_stop.h"
 #include "hw/host/keyboard/keyboard_controller.h"
-#include "hw/host/present/graphics_capture.h"
+#include "hw/host/present/frame_capture.h"
+#include "hw/host/present/graphics_trace.h"
 #include "hw/host/present/sdl_window.h"
 #include "hw/host/run_control.h"
 #include "hw/host/vga/graphics_picture.h"
+#include "hw/host/vga/screen_dumps.h"
+#include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
 #include "hw/host/virtual_clock.h"
 #include "sphereintro/entry.h"
@@ -30,11 +34,9 @@ struct IntroOptions {
 
 void ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** argv) {
     host::AddCommonOptions(app, options.common);
-    app.add_option("--esc-at", options.esc_at,
-                   "press ESC as retrace F begins and release it at retrace F+3 (repeatable)")
-        ->type_name("F")
-        ->check(host::FrameNumberCheck(UINT32_MAX - EscReleaseDelayFrames))
-        ->take_all();
+    host::AddFrameListOption(app, "--esc-at", options.esc_at,
+                             "press ESC as retrace F begins and release it at retrace F+3 (repeatable)",
+                             UINT32_MAX - EscReleaseDelayFrames);
     app.add_flag("--esc-hold", options.esc_hold, "ESC is held down before the intro starts and never released");
     host::AddOutputPathOption(app, "--trace", options.trace,
                               "write a line a display frame: frame, display start, DAC entry 0 (R G B)");
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
     ParseIntroOptions(app, options, argc, argv);
 
     host::Vga& vga = host::TheVga();
+    host::PrintDosTextOnTextScreen();
+    host::Run().SetProcessEnd(std::exit);
     host::Run().SetFrameLimit(options.common.frames);
     host::StopRunOnInterrupt();
     ScheduleKeys(options);
@@ -78,14 +82,18 @@ int main(int argc, char** argv) {
         if (!window) host::UsageError(app, error);
     }
 
-    static host::GraphicsCapture capture(vga, app.get_name());
-    for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
-    for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
+    static host::GraphicsTrace trace(vga, app.get_name());
     if (!options.trace.empty()) {
         std::string error;
-        if (!capture.StartTrace(options.trace, &error)) host::UsageError(app, error);
+        if (!trace.Start(options.trace, &error)) host::UsageError(app, error);
+        host::Run().AddObserver(&trace);
     }
-    if (capture.active()) host::Run().AddObserver(&capture);
+    static host::FrameCapture capture(app.get_name(), [&vga] { return host::GraphicsDump(vga); },
+                                      {host::GraphicsPictureWidth, host::GraphicsPictureHeight,
+                                       [&vga](std::span<uint8_t> rgb) { host::RenderGraphicsPicture(vga, rgb); }});
+    for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
+    for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
+    if (!capture.empty()) host::Run().AddObserver(&capture);
     if (window) host::Run().AddObserver(window.get());
 
     IntroMain();

@@ -1,6 +1,7 @@
 // titlecard on the modelled PC: the colour text screen, the BIOS key buffer and an
 // FM card, shown in a window with sound, or headless for tests and captures.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,21 +11,25 @@
 #include "app/interrupt_stop.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
+#include "hw/host/fm/opl_emulator.h"
 #include "hw/host/keyboard/bios_keyboard.h"
+#include "hw/host/present/frame_capture.h"
 #include "hw/host/present/sdl_window.h"
-#include "hw/host/present/text_capture.h"
 #include "hw/host/present/text_render.h"
 #include "hw/host/run_control.h"
+#include "hw/host/vga/screen_dumps.h"
 #include "hw/host/vga/text_screen.h"
+#include "hw/host/vga/vga.h"
 #include "titlecard/entry.h"
 
 namespace {
 
 struct TitleCardOptions {
     host::CommonOptions common;
-    std::vector<std::string> key_at;
+    std::vector<uint32_t> key_at;
     bool no_sound = false;
     std::string wav_path;
+    uint32_t wav_rate_hz = 0;
     std::string opl_log_path;
     std::string song_path;
     std::string emulator;
@@ -32,15 +37,15 @@ struct TitleCardOptions {
 
 void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options) {
     host::AddCommonOptions(app, options.common);
-    app.add_option("--key-at", options.key_at, "press the space bar as retrace F begins (repeatable)")
-        ->type_name("F")
-        ->take_all();
+    host::AddFrameListOption(app, "--key-at", options.key_at, "press the space bar as retrace F begins (repeatable)");
     app.add_flag("--no-sound", options.no_sound, "no FM card answers: the card is shown without music");
-    host::AddOutputPathOption(app, "--wav", options.wav_path, "write what the FM card played as a 16-bit PCM WAV");
+    CLI::Option* wav =
+        host::AddOutputPathOption(app, "--wav", options.wav_path, "write what the FM card played as a 16-bit PCM WAV");
+    host::AddWavRateOption(app, options.wav_rate_hz, wav);
     host::AddOutputPathOption(app, "--opl-log", options.opl_log_path,
                               "write every OPL register write as a line TICK REG VAL");
     app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
-    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::FmEmulatorList())->type_name("NAME");
+    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::OplEmulatorList())->type_name("NAME");
     host::ParseOptionsOrExit(app, argc, argv, options.common);
 }
 
@@ -61,16 +66,16 @@ host::FmOptions FmOptionsOrExit(const CLI::App& app, const TitleCardOptions& opt
     fm.card_present = !options.no_sound;
     fm.emulator = options.emulator;
     fm.wav_path = options.wav_path;
+    fm.wav_rate_hz = options.wav_rate_hz;
     fm.opl_log_path = options.opl_log_path;
     fm.realtime_audio = !options.common.headless;
     fm.frame_period = host::TextFrame;
+    std::string problem;
     if (!options.song_path.empty()) {
-        std::string problem = host::LoadModuleFile(options.song_path, &fm.song);
-        if (!problem.empty()) host::UsageError(app, problem);
+        if (!host::LoadModuleFile(options.song_path, &fm.song, &problem)) host::UsageError(app, problem);
         RefuseOutputsOnSong(app, options);
     }
-    std::string problem = host::CheckFmOptions(fm);
-    if (!problem.empty()) host::UsageError(app, problem);
+    if (!host::CheckFmOptions(fm, &problem)) host::UsageError(app, problem);
     return fm;
 }
 
@@ -88,21 +93,19 @@ int main(int argc, char** argv) {
     TitleCardOptions options;
     ParseOrExit(app, argc, argv, options);
 
-    std::vector<uint32_t> key_frames;
-    for (const std::string& text : options.key_at) {
-        uint32_t frame = 0;
-        if (!host::ParseFrameNumber(text, &frame))
-            host::UsageError(app, "--key-at: '" + text + "' is not a frame number (1 or more)");
-        key_frames.push_back(frame);
-    }
     host::FmOptions fm = FmOptionsOrExit(app, options);
 
+    host::PrintDosTextOnTextScreen();
+    host::Run().SetProcessEnd(std::exit);
     host::RunControl& run = host::Run();
     run.SetFrameLimit(options.common.frames);
     host::StopRunOnInterrupt();
-    for (uint32_t frame : key_frames) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
+    for (uint32_t frame : options.key_at) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
 
-    static host::TextCapture capture("titlecard");
+    static host::FrameCapture capture("titlecard", [] { return host::TextDump(host::TheTextScreen()); },
+                                      {host::TextPictureWidth, host::TextPictureHeight, [](std::span<uint8_t> rgb) {
+                                           host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb);
+                                       }});
     for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
     for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
     if (!capture.empty()) run.AddObserver(&capture);
@@ -112,12 +115,12 @@ int main(int argc, char** argv) {
         std::string error;
         window = host::SdlWindow::Open(
             {"titlecard", host::TextPictureWidth, host::TextPictureHeight, host::TextFrame},
-            [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheTextScreen().memory, rgb); }, StoreKey,
-            &error);
+            [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb); },
+            StoreKey, &error);
         if (!window) host::UsageError(app, error);
         run.AddObserver(window.get());
     }
 
-    host::InstallFmCard(fm);
+    if (std::string error; !host::InstallFmCard(fm, &error)) host::UsageError(app, error);
     TitleCardMain();
 }

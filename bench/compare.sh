@@ -135,7 +135,7 @@ music_round() {
     result=$(cpu_and_memory adplay -O disk -d "$work/peer.wav" -e "$emulator" -o -f 49716 "$channels" --16bit "$song")
     [ -s "$work/peer.wav" ] && record "wav_peer_$emulator" "$(per_minute "${result% *}" "$work/peer.wav")"
   done
-  s=$(wall_seconds "$bin/hscplay" --opl-log "$work/song.log" --seconds $log_seconds "$song")
+  s=$(wall_seconds "$bin/hscplay" --opl none --opl-log "$work/song.log" --seconds $log_seconds "$song")
   record log "$(awk -v s="$s" -v a=$log_seconds 'BEGIN { printf "%.0f", a / s }')"
 }
 
@@ -209,7 +209,7 @@ for emulator in "${emulators[@]}"; do
   peer=$(median "wav_peer_$emulator")
   row "song to WAV, $emulator, CPU s a minute of sound" "$ours" "adplay: $peer" "$(ratio "$ours" "$peer")" "<= 1"
 done
-row "\`hscplay --opl-log\` alone, x real time" "$(median log)" "" "" ">= 100000"
+row "\`hscplay --opl none --opl-log\`, x real time" "$(median log)" "" "" ">= 100000"
 row "\`sphereintro --headless --esc-at 3000\`, frames/s" "$(median headless)" "" \
   "$(awk -v f="$(median headless)" -v hz=$frame_hz 'BEGIN { printf "%.0fx real time", f / hz }')" ">= 140000"
 row "a \`--shot\` PNG, ms" "$(median shot)" "" "" "<= 2"
@@ -224,7 +224,7 @@ Commands (\$B = ${build#"$root"/}/bin; every window run with SDL_AUDIODRIVER=dum
 - song to WAV: \`\$B/hscplay --wav out.wav --opl E \$B/song.hsc\` (one pass) against
   \`adplay -O disk -d out.wav -e E -o -f 49716 --mono --16bit \$B/song.hsc\` (\`--stereo\` for nuked, the only way adplay
   runs it), user+sys CPU per minute of the sound each wrote (CPU rather than wall time: the machine is shared)
-- log: \`\$B/hscplay --opl-log song.log --seconds $log_seconds \$B/song.hsc\`
+- log: \`\$B/hscplay --opl none --opl-log song.log --seconds $log_seconds \$B/song.hsc\`
 - headless: \`\$B/sphereintro --headless --esc-at 3000\` ($intro_frames frames, wall clock from exec to exit)
 - shot: \`\$B/sphereintro --headless --frames $((1000 + shots))\` with and without $shots \`--shot\`s, the difference per shot
 EOF

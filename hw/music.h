@@ -4,6 +4,11 @@
 
 namespace hw {
 
+// An AdLib-compatible card: the OPL2's address (and status) port, its data port
+// right after it.
+inline constexpr uint16_t AdLibAddressPort = 0x388;
+inline constexpr uint16_t AdLibDataPort = 0x389;
+
 // AH=04h: true (carry clear) when an OPL2 card answers, false (carry set) when none does.
 bool DetectCard();
 

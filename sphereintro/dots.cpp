@@ -13,11 +13,11 @@ uint16_t* ErasePointer = Page0EraseList.Offsets;
 
 namespace {
 
-constexpr uint8_t NearPlaneMask = 0x02;
 constexpr uint8_t NearReadPlane = 1;
-constexpr uint8_t FarPlaneMask = 0x04;
+constexpr uint8_t NearPlaneMask = hw::PlaneBit(NearReadPlane);
 constexpr uint8_t FarReadPlane = 2;
-constexpr uint8_t DotPlanesMask = 0x06;
+constexpr uint8_t FarPlaneMask = hw::PlaneBit(FarReadPlane);
+constexpr uint8_t DotPlanesMask = NearPlaneMask | FarPlaneMask;
 constexpr int Copies = 4;
 
 void PlotDots(const ScreenPoint* start, const ScreenPoint* end, uint8_t plane_mask, uint8_t read_plane) {

@@ -23,7 +23,6 @@ namespace {
 
 constexpr uint16_t AngleMask = 0x3FF;      // 1024 steps to a full turn
 constexpr uint16_t PageFlip = SecondPage;  // XOR swaps the two page offsets
-constexpr uint8_t EscMakeCode = 0x01;
 
 void AdvanceAngles() {
     AngleZ = (AngleZ + 1) & AngleMask;
@@ -50,7 +49,7 @@ bool PhaseStep() {
 
 // The keyboard interrupt is masked, so port 60h is the only way to see a key.
 void PollEscape() {
-    if (hw::ReadScanCode() == EscMakeCode && Phase == Running) Phase = ExitRequested;
+    if (hw::ReadScanCode() == hw::EscMakeCode && Phase == Running) Phase = ExitRequested;
 }
 
 }  // namespace

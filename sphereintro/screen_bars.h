@@ -6,7 +6,7 @@
 #include "hw/vga.h"
 #include "sphereintro/page_layout.h"
 
-constexpr uint8_t BarPlanesMask = 0x03;
+constexpr uint8_t BarPlanesMask = hw::PlaneBit(0) | hw::PlaneBit(1);
 constexpr uint16_t TopBarRow = 80;      // bars at rest: rows 80-81 ...
 constexpr uint16_t BottomBarRow = 318;  // ... and rows 318-319
 

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr uint8_t Mode640x200Planar = 0x0E;  // 16 colours in four planes, scan doubled
-constexpr uint8_t CrtcMaxScanLine = 0x09;
-constexpr uint8_t ScanDoublingBit = 0x80;
 constexpr int BlackPauseFrames = 35;
 constexpr int FadeSteps = 9;
 constexpr int BarFrames = 80;
@@ -75,8 +72,10 @@ void BarsOnSecondPage() {
 
 void ScreenSetup() {
     hw::MaskKeyboardIrq();
-    hw::SetVideoMode(Mode640x200Planar);
-    hw::WriteCrtc(CrtcMaxScanLine, hw::ReadCrtc(CrtcMaxScanLine) & static_cast<uint8_t>(~ScanDoublingBit));
+    hw::SetVideoMode(hw::VideoModeGraphics640x200);
+    // Each row of display memory shown once: 400 lines.
+    hw::WriteCrtc(hw::CrtcMaxScanLine,
+                  hw::ReadCrtc(hw::CrtcMaxScanLine) & static_cast<uint8_t>(~hw::ScanDoubling.mask()));
     hw::LoadPaletteRegisters(PaletteTable);
     BlackenDac();
     UnpackBlock(PackedBlock, PackedBlockSize, FontStrip, FontStripSize);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t TextMode80x25 = 0x03;
 constexpr int SlideOutFrames = 81;
 constexpr int ShrinkFrames = 80;
 constexpr int FadeSteps = 9;
@@ -59,7 +58,7 @@ void ScreenTeardown() {
     ClosingBarsShrink();
     ClosingFadeOut();
     ClosingPause();
-    hw::SetVideoMode(TextMode80x25);
+    hw::SetVideoMode(hw::VideoModeText80x25);
     hw::DosPrint(SignOffLine);
     hw::UnmaskKeyboardIrq();
     hw::DosExit(0);

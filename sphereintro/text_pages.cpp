@@ -14,7 +14,7 @@ uint16_t HoldCount = 0;
 
 namespace {
 
-constexpr uint8_t TextPlaneMask = 0x08;
+constexpr uint8_t TextPlaneMask = hw::PlaneBit(3);
 constexpr uint16_t ColumnStep = 2;
 constexpr uint16_t PastLastColumn = LastColumnByte + ColumnStep;
 constexpr uint16_t PastLastLine = LastLineOffset + LineStepBytes;

@@ -9,8 +9,6 @@
 
 namespace {
 
-const uint8_t ColourTextMode = 0x03;
-
 // Start line 8 below end line 0: the VGA draws no cursor at all.
 const uint16_t HiddenCursorShape = 0x0800;
 
@@ -27,7 +25,7 @@ bool KeyConsumed() {
 }  // namespace
 
 void TitleCardMain() {
-    hw::SetVideoMode(ColourTextMode);
+    hw::SetVideoMode(hw::VideoModeText80x25);
     hw::SetCursorShape(HiddenCursorShape);
     if (hw::DetectCard()) hw::StartSong(SongModule, sizeof SongModule);
 
@@ -35,7 +33,7 @@ void TitleCardMain() {
     while (!KeyConsumed());
 
     // The song keeps playing while the screen clears and the line is printed.
-    hw::SetVideoMode(ColourTextMode);
+    hw::SetVideoMode(hw::VideoModeText80x25);
     hw::DosPrint(ExitMessage);
     hw::StopSong();
     hw::DosExit(0);

@@ -1,13 +1,15 @@
-// Plays a playback on the sound device, its position shown on one status line,
-// until its end or Ctrl-C. Without a sound device it warns and goes on silently
-// in real time, so that the log and the WAV still come out.
+// Plays a playback on the sound device, its place shown on one status line on
+// standard output, until its end, q or Ctrl-C. On a terminal the listener's
+// keys work: space pauses, left and right skip to the previous or next order
+// position, 1-9 mute or unmute a channel, q quits. Without a sound device it
+// warns and goes on silently in real time, so that the log still comes out.
 #pragma once
 
 #include "app/hscplay/playback.h"
 
 namespace host {
 
-// The exit code.
-int PlayLive(Playback& playback);
+// `pass_samples`: one pass's length, shown when the playback has no end. The exit code.
+int PlayLive(Playback& playback, uint64_t pass_samples);
 
 }  // namespace host

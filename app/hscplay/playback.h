@@ -1,5 +1,5 @@
 // One playback of a song module on the FM card: the card, the song loaded in
-// place, the optional recorders, and where the playback ends.
+// place, the optional recorders, where the playback ends and how it fades.
 #pragma once
 
 #include <atomic>
@@ -8,26 +8,30 @@
 #include <vector>
 
 #include "hw/fm/hsc_player.h"
+#include "hw/host/fm/card_recorder.h"
 #include "hw/host/fm/fm_card.h"
-#include "hw/host/fm/opl_log.h"
-#include "hw/host/present/wav_file.h"
 
 namespace host {
 
+// --opl none: no emulator; the card takes the writes for a log and sounds nothing.
+inline constexpr const char* NoEmulatorName = "none";
+
 struct PlaybackOptions {
-    std::string emulator;  // empty: the default
+    std::string emulator;  // empty: the default; NoEmulatorName: none
     std::string wav_path;
+    uint32_t wav_rate_hz = 0;  // 0: the card's own rate
     std::string opl_log_path;
-    uint64_t end_sample = 0;          // 0: no fixed end
-    bool end_after_one_pass = false;  // end where the song starts again
-    bool heard = true;                // false: nobody listens, the card runs without a chip
+    uint64_t end_sample = 0;    // 0: no fixed end
+    uint64_t fade_samples = 0;  // the last this many samples before the end fade out
 };
 
-// Where the song stands, readable from any thread: the row played last, the
-// song ticks and the samples made.
+// Where the song stands, readable from any thread: the row played last, its
+// pattern, the speed, the song ticks and the samples made.
 struct PlaybackStatus {
     std::atomic<uint8_t> position{0};
+    std::atomic<uint8_t> pattern{0};
     std::atomic<uint8_t> row{0};
+    std::atomic<uint8_t> speed{0};
     std::atomic<uint32_t> ticks{0};
     std::atomic<uint64_t> samples{0};
 };
@@ -39,6 +43,13 @@ public:
 
     // Renders the next `count` samples (none past the end); returns how many it made.
     size_t Render(int16_t* out, size_t count);
+
+    // A listener's controls; with a sound device, call them with its lock held.
+    // The next row comes from row 0 of the order position `steps` after (or,
+    // negative, before) the one playing, skipping jump entries.
+    void Skip(int steps);
+    void ToggleMute(uint8_t channel);
+    bool muted(uint8_t channel) const { return card_->channel_muted(channel); }
 
     // Safe to ask from any thread.
     bool finished() const { return end_ != 0 && status_.samples >= end_; }
@@ -54,22 +65,12 @@ private:
     void OnTick();
 
     std::vector<uint8_t> module_;
+    CardRecorder recorder_;  // outlives the card that feeds it
     std::unique_ptr<FmCard> card_;
-    OplLog log_;
-    WavFile wav_;
-    bool log_open_ = false;
-    bool wav_open_ = false;
-    std::atomic<uint64_t> end_{0};
-    bool end_after_one_pass_ = false;
-    // The song tick of the last row played and the one before, to find the length
-    // of the last row when the song starts again.
+    uint64_t end_ = 0;
     fm::PlayerPosition last_where_{0, 0};
-    uint32_t last_row_tick_ = 0;
-    uint32_t previous_row_tick_ = 0;
+    bool skipped_ = false;  // a skip since the last row played
     PlaybackStatus status_;
 };
-
-// Longest render when the song never starts again: ten minutes.
-inline constexpr uint64_t OnePassLimitSamples = 600ull * FmCard::SampleRateHz;
 
 }  // namespace host

@@ -1,8 +1,9 @@
 #include "app/hscplay/progress_line.h"
 
 #include <unistd.h>
-#include <chrono>
-#include <cstdio>
+
+#include "app/hscplay/terminal_keys.h"
+#include "hw/fm/module_layout.h"
 
 namespace host {
 
@@ -15,6 +16,24 @@ std::string Clock(uint64_t samples) {
     return text;
 }
 }  // namespace
+
+std::string LiveText(const PlaybackStatus& status, uint64_t total_samples, bool total_is_end,
+                     const ListenerState& listener) {
+    char text[96];
+    std::snprintf(text, sizeof text, "pos %02u  pat %02X  row %02u  speed %2u  %s", unsigned(status.position.load()),
+                  unsigned(status.pattern.load()), unsigned(status.row.load()), unsigned(status.speed.load()),
+                  Clock(status.samples).c_str());
+    std::string line = text;
+    if (total_samples != 0)
+        line += (total_is_end ? " / " : "  (a pass ") + Clock(total_samples) + (total_is_end ? "" : ")");
+    if (listener.muted != 0) {
+        line += "  muted";
+        for (uint8_t c = 0; c < fm::ChannelCount; ++c)
+            if (listener.muted >> c & 1) line += " " + std::to_string(c + 1);
+    }
+    if (listener.paused) line += "  [paused]";
+    return line;
+}
 
 std::string ProgressText(const PlaybackStatus& status, uint64_t end_sample) {
     char text[96];
@@ -29,14 +48,16 @@ std::string ProgressText(const PlaybackStatus& status, uint64_t end_sample) {
     return line;
 }
 
-ProgressLine::ProgressLine() : terminal_(isatty(STDERR_FILENO) == 1) {
-    if (terminal_) std::fputs("\033[?25l", stderr);
+ProgressLine::ProgressLine(FILE* stream) : stream_(stream), terminal_(isatty(fileno(stream)) == 1) {
+    if (!terminal_) return;
+    std::fputs("\033[?25l", stream_);
+    ShowCursorOnExit(fileno(stream_));
 }
 
 ProgressLine::~ProgressLine() {
-    if (any_ && terminal_) std::fputc('\n', stderr);
-    if (terminal_) std::fputs("\033[?25h", stderr);
-    std::fflush(stderr);
+    if (any_ && terminal_) std::fputc('\n', stream_);
+    if (terminal_) std::fputs("\033[?25h", stream_);
+    std::fflush(stream_);
 }
 
 void ProgressLine::Show(const std::string& text) {
@@ -46,7 +67,8 @@ void ProgressLine::Show(const std::string& text) {
         if (any_ && now - last_plain_ < std::chrono::seconds(1)) return;
         last_plain_ = now;
         any_ = true;
-        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fprintf(stream_, "%s\n", text.c_str());
+        std::fflush(stream_);
         return;
     }
     std::string line = "\r" + text;
@@ -54,8 +76,8 @@ void ProgressLine::Show(const std::string& text) {
     if (text.size() < shown_) line += std::string(shown_ - text.size(), ' ');
     shown_ = text.size();
     any_ = true;
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
+    std::fputs(line.c_str(), stream_);
+    std::fflush(stream_);
 }
 
 }  // namespace host

@@ -17,7 +17,7 @@ int RenderToFile(Playback& playback) {
 
     // Progress only for a person watching: a terminal on stderr.
     std::unique_ptr<ProgressLine> progress;
-    if (isatty(STDERR_FILENO) == 1) progress = std::make_unique<ProgressLine>();
+    if (isatty(STDERR_FILENO) == 1) progress = std::make_unique<ProgressLine>(stderr);
     Clock::time_point shown = Clock::now();
     while (!playback.finished()) {
         if (Interrupted()) {

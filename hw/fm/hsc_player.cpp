@@ -185,4 +185,13 @@ PlayerPosition PlayerWhere() {
     return PlayerPosition{position, row};
 }
 
+uint8_t PlayerSpeed() { return speed; }
+
+void PlayerJumpTo(uint8_t target) {
+    if (song == nullptr) return;
+    if (target >= PositionCount || !ResolvePosition(song, target, &position)) ResolvePosition(song, 0, &position);
+    row = 0;
+    ticks_to_row = 1;
+}
+
 }  // namespace fm

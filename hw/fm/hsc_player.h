@@ -32,4 +32,12 @@ struct PlayerPosition {
 };
 PlayerPosition PlayerWhere();
 
+// Ticks a row now (1 to 16).
+uint8_t PlayerSpeed();
+
+// A listener's skip: the next tick plays row 0 of position `position` (after
+// following its jump entries; past position 50, position 0). Nothing when no
+// song is playing.
+void PlayerJumpTo(uint8_t position);
+
 }  // namespace fm

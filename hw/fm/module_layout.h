@@ -37,6 +37,7 @@ enum InstrumentByte : uint8_t {
 constexpr uint8_t OrderLastPattern = 0x7F;
 constexpr uint8_t OrderJumpBase = 0x80;  // 80h-B0h: go on at position value - 80h
 constexpr uint8_t OrderLastJump = 0xB0;  // above: go on at position 0
+constexpr uint8_t OrderRestart = 0xFF;   // the usual mark for "from the start again"
 
 // Note bytes.
 constexpr uint8_t NoteNone = 0x00;

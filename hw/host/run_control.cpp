@@ -5,9 +5,12 @@
 
 namespace host {
 
-void RunControl::BeginRetrace() {
+void RunControl::EndFrame() {
     ShowFrame();
     if (frame_limit_ != 0 && frame_ >= frame_limit_) Stop(0);
+}
+
+void RunControl::BeginFrame() {
     ++frame_;
     for (auto& hook : retrace_hooks_) hook();
     auto [first, last] = events_.equal_range(frame_);
@@ -33,16 +36,25 @@ void RunControl::EndObservers(bool by_itself) {
 void RunControl::Exit(int return_code) {
     ShowFrame();
     EndObservers(true);
-    std::exit(failed_ && return_code == 0 ? 1 : return_code);
+    EndProcess(return_code);
 }
 
 void RunControl::Stop(int return_code) {
     ShowFrame();
     EndObservers(false);
-    std::exit(failed_ && return_code == 0 ? 1 : return_code);
+    EndProcess(return_code);
 }
 
-void RunControl::At(uint32_t frame, std::function<void()> event) { events_.emplace(frame, std::move(event)); }
+void RunControl::EndProcess(int return_code) {
+    if (process_end_ == nullptr) {
+        std::fputs("the run ended, but no main has said how the process ends\n", stderr);
+        std::abort();
+    }
+    process_end_(failed_ && return_code == 0 ? 1 : return_code);
+    std::abort();  // a process end that returns
+}
+
+void RunControl::At(uint64_t frame, std::function<void()> event) { events_.emplace(frame, std::move(event)); }
 
 void RunControl::OnEveryRetrace(std::function<void()> hook) { retrace_hooks_.push_back(std::move(hook)); }
 

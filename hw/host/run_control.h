@@ -20,9 +20,9 @@ class RunObserver {
 public:
     virtual ~RunObserver() = default;
     // Retrace `frame` has just begun (devices latched, scheduled events fired).
-    virtual void OnRetrace(uint32_t frame) { (void)frame; }
+    virtual void OnRetrace(uint64_t frame) { (void)frame; }
     // Display frame `frame` is complete: the devices hold what it shows.
-    virtual void OnFrame(uint32_t frame) { (void)frame; }
+    virtual void OnFrame(uint64_t frame) { (void)frame; }
     // The program ends; flush and close everything. `by_itself` is false when
     // the run was cut short by a frame limit or a closed window.
     virtual void OnEnd(bool by_itself) { (void)by_itself; }
@@ -30,8 +30,11 @@ public:
 
 class RunControl {
 public:
-    // Called by WaitRetrace: completes the pending frame and begins the next.
-    void BeginRetrace();
+    // The two halves of a retrace wait, around the devices' latches: EndFrame shows
+    // the pending frame (and ends the run at the frame limit); BeginFrame counts the
+    // next frame, runs its hooks and scheduled events and tells the observers.
+    void EndFrame();
+    void BeginFrame();
 
     // Called when the display leaves graphics mode: the pending frame is shown
     // with the graphics it had.
@@ -43,15 +46,21 @@ public:
     // Ends the run at once without the program's exit text (frame limit, window closed).
     [[noreturn]] void Stop(int return_code);
 
-    uint32_t frame() const { return frame_; }
+    // How the process ends once the run is over, given its exit code: the main's
+    // choice (std::exit), set before the program starts.
+    using ProcessEnd = void (*)(int exit_code);
+    void SetProcessEnd(ProcessEnd end) { process_end_ = end; }
+
+    // Display frames are counted in 64 bits: at 70 a second the count never wraps.
+    uint64_t frame() const { return frame_; }
 
     // Stops the run after display frame `last_frame` is shown (0: no limit).
-    void SetFrameLimit(uint32_t last_frame) { frame_limit_ = last_frame; }
+    void SetFrameLimit(uint64_t last_frame) { frame_limit_ = last_frame; }
 
     // Runs `event` as retrace `frame` begins, after the devices have latched.
-    void At(uint32_t frame, std::function<void()> event);
+    void At(uint64_t frame, std::function<void()> event);
 
-    // Runs `hook` as every retrace begins, before the scheduled events (device latches).
+    // Runs `hook` as every retrace begins, before the scheduled events.
     void OnEveryRetrace(std::function<void()> hook);
 
     void AddObserver(RunObserver* observer);
@@ -63,12 +72,14 @@ public:
 private:
     void ShowFrame();
     void EndObservers(bool by_itself);
+    [[noreturn]] void EndProcess(int return_code);
 
-    uint32_t frame_ = 0;
-    uint32_t shown_ = 0;
-    uint32_t frame_limit_ = 0;
+    uint64_t frame_ = 0;
+    uint64_t shown_ = 0;
+    uint64_t frame_limit_ = 0;
     bool failed_ = false;
-    std::multimap<uint32_t, std::function<void()>> events_;
+    ProcessEnd process_end_ = nullptr;
+    std::multimap<uint64_t, std::function<void()>> events_;
     std::vector<std::function<void()>> retrace_hooks_;
     std::vector<RunObserver*> observers_;
 };
@@ -76,8 +87,8 @@ private:
 // The one run of this process.
 RunControl& Run();
 
-// Text that DOS prints: goes to stdout and to every console sink (a text screen
-// that shows what is printed on it).
+// Text that DOS prints: goes to stdout and to every console sink the main has added
+// (a text screen that shows what is printed on it).
 void AddConsoleSink(std::function<void(std::string_view)> sink);
 void ConsoleWrite(std::string_view text);
 

@@ -6,15 +6,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "hw/fm/module_layout.h"
+
 namespace fmtest {
 
-using Instrument = std::array<uint8_t, 12>;
+using Instrument = std::array<uint8_t, fm::InstrumentBytes>;
 
 class ModuleBuilder {
 public:
-    static constexpr size_t OrderOffset = 1536;
-    static constexpr size_t PatternOffset = 1587;
-    static constexpr size_t PatternSize = 1152;
+    static constexpr size_t OrderOffset = fm::OrderListOffset;
+    static constexpr size_t PatternOffset = fm::PatternsOffset;
+    static constexpr size_t PatternSize = fm::PatternBytes;
 
     // An order list of the given entries; the rest of the 51 stay 00h.
     explicit ModuleBuilder(std::vector<uint8_t> order = {0x00, 0xFF}, int patterns = 1)
@@ -23,7 +25,7 @@ public:
     }
 
     ModuleBuilder& SetInstrument(int n, const Instrument& ins) {
-        for (int i = 0; i < 12; ++i) bytes_[12 * n + i] = ins[i];
+        for (int i = 0; i < fm::InstrumentBytes; ++i) bytes_[fm::InstrumentBytes * n + i] = ins[i];
         return *this;
     }
     ModuleBuilder& SetOrder(int position, uint8_t entry) {
@@ -31,7 +33,7 @@ public:
         return *this;
     }
     ModuleBuilder& SetCell(int pattern, int row, int channel, uint8_t note, uint8_t effect) {
-        size_t at = PatternOffset + PatternSize * pattern + 18 * row + 2 * channel;
+        size_t at = PatternOffset + PatternSize * pattern + fm::RowBytes * row + fm::CellBytes * channel;
         bytes_[at] = note;
         bytes_[at + 1] = effect;
         return *this;

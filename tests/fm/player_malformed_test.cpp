@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "hw/fm/module_layout.h"
+
 namespace fmtest {
 namespace {
 
@@ -23,9 +25,9 @@ TEST_F(PlayerTest, ModuleTooShortForTheOrderListIsRefused) {
 }
 
 TEST_F(PlayerTest, OrderListWhoseFirstPositionsLoopIsRefused) {
-    EXPECT_TRUE(fm::ModulePlayable(ModuleBuilder({0x81, 0x00}).Bytes().data(), 1587));
+    EXPECT_TRUE(fm::ModulePlayable(ModuleBuilder({0x81, 0x00}).Bytes().data(), fm::PatternsOffset));
     for (auto order : {std::vector<uint8_t>{0x80}, std::vector<uint8_t>{0x81, 0x80}}) {
-        EXPECT_FALSE(fm::ModulePlayable(ModuleBuilder(order).Bytes().data(), 1587));
+        EXPECT_FALSE(fm::ModulePlayable(ModuleBuilder(order).Bytes().data(), fm::PatternsOffset));
         Start(ModuleBuilder(order));
         EXPECT_FALSE(fm::PlayerActive());
         EXPECT_TRUE(OplRecorder::Log().empty());
@@ -56,14 +58,14 @@ TEST_F(PlayerTest, PatternsPastTheEndPlayAsSilence) {
 
     // Cut inside row 0: channel 8's effect byte is missing and reads as 00h.
     ModuleBuilder cut;
-    cut.SetCell(0, 0, 8, 0x02, 0xA5).Resize(1587 + 17);
+    cut.SetCell(0, 0, 8, 0x02, 0xA5).Resize(fm::PatternsOffset + 17);
     Start(cut);
     EXPECT_EQ(Play(), (std::vector<W>{{1, 0xB8, 0x00}, {1, 0xA8, 0x6B}, {1, 0xB8, 0x21}}));
     EXPECT_TRUE(Play(126).empty());  // rows 1-63, ticks 3 to 127
     EXPECT_FALSE(Play(2).empty());   // row 0 again on tick 129
 
     // Only the order list: nothing but silence, for ever.
-    Start(ModuleBuilder().Resize(1587));
+    Start(ModuleBuilder().Resize(fm::PatternsOffset));
     EXPECT_TRUE(fm::PlayerActive());
     EXPECT_TRUE(Play(1000).empty());
 }
@@ -105,13 +107,13 @@ bool IsOpl2Register(uint16_t r) {
 TEST_F(PlayerTest, RandomModulesStayInsideAndWriteOnlyRealRegisters) {
     std::mt19937 random(20261218);
     for (int n = 0; n < 300; ++n) {
-        size_t size = 1587 + random() % (1152 * 3);
+        size_t size = fm::PatternsOffset + random() % (fm::PatternBytes * 3);
         std::vector<uint8_t> bytes(size);
         for (auto& byte : bytes) byte = uint8_t(random());
-        for (int p = 0; p < 51; ++p) {  // mostly small pattern numbers and jumps
+        for (int p = 0; p < fm::PositionCount; ++p) {  // mostly small pattern numbers and jumps
             uint32_t pick = random() % 4;
-            if (pick == 0) bytes[1536 + p] = uint8_t(random() % 4);
-            if (pick == 1) bytes[1536 + p] = uint8_t(0x80 + random() % 0x34);
+            if (pick == 0) bytes[fm::OrderListOffset + p] = uint8_t(random() % 4);
+            if (pick == 1) bytes[fm::OrderListOffset + p] = uint8_t(0x80 + random() % 0x34);
         }
         StartBytes(bytes.data(), size);
         OplRecorder::Tick(3000);

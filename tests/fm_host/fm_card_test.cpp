@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "hw/fm/module_layout.h"
 #include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/opl_log.h"
 #include "hw/host/fm/timer_schedule.h"
@@ -34,7 +35,7 @@ struct RecordedCard {
     std::vector<int16_t> samples;
 };
 
-const std::vector<uint8_t> AnyModule(1587 + 1152);
+const std::vector<uint8_t> AnyModule(fm::PatternsOffset + fm::PatternBytes);
 
 TEST(TimerSchedule, AccumulatorMatchesTheFormulaAtEveryRate) {
     for (uint64_t rate : {8000ull, 11025ull, 44100ull, 48000ull, 49716ull, 96000ull}) {

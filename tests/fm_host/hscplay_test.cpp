@@ -3,8 +3,16 @@
 // register log whose first writes are StartSong's, tick 0.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "hw/fm/module_layout.h"
 #include "hw/host/fm/timer_schedule.h"
 #include "tests/fm_host/test_module.h"
 #include "tests/support/run_program.h"
@@ -56,8 +65,12 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
     Write("short.hsc", std::vector<uint8_t>(1586));
     Write("huge.hsc", std::vector<uint8_t>(65537));
     Write("empty.hsc", {});
+    std::vector<uint8_t> header_alone = MakeTestModule();
+    header_alone.resize(fm::PatternsOffset);
+    Write("header.hsc", header_alone);
     std::vector<uint8_t> nowhere = MakeTestModule();
-    for (int p = 0; p < 51; ++p) nowhere[1536 + p] = 0x80 + static_cast<uint8_t>(p);  // every entry a jump
+    for (int p = 0; p < fm::PositionCount; ++p)
+        nowhere[fm::OrderListOffset + p] = 0x80 + static_cast<uint8_t>(p);  // every entry a jump
     Write("nowhere.hsc", nowhere);
     fs::create_directory(inputs / "folder.hsc");
     const std::string wav = Out("out.wav"), log = Out("out.log");
@@ -69,6 +82,7 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         {{In("missing.hsc"), "--wav", wav}, "missing.hsc"},
         {{In("short.hsc"), "--wav", wav, "--opl-log", log}, "too short"},
         {{In("empty.hsc"), "--wav", wav}, "too short"},
+        {{In("header.hsc"), "--wav", wav}, "no pattern data"},
         {{In("huge.hsc"), "--wav", wav}, "larger than 65536"},
         {{In("folder.hsc"), "--wav", wav}, "folder.hsc"},
         {{In("nowhere.hsc"), "--wav", wav, "--opl-log", log}, "no playable position"},
@@ -107,6 +121,21 @@ TEST_F(Hscplay, AnOutputNamingTheModuleItselfIsRefusedAndTheModuleKept) {
         std::ifstream in(In("song.hsc"), std::ios::binary);
         EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), song) << option;
     }
+}
+
+// Rows of patterns the file lacks play as silence, and one line on stderr says so.
+TEST_F(Hscplay, AModuleCutShortPlaysWithOneWarningNamingTheMissingPatterns) {
+    std::vector<uint8_t> cut = MakeTestModule();
+    cut[fm::OrderListOffset + 1] = 0x01;  // pattern 1, which the file never held
+    cut[fm::OrderListOffset + 2] = fm::OrderRestart;
+    cut.resize(fm::PatternsOffset + fm::PatternBytes / 2);
+    Write("cut.hsc", cut);
+    const std::string wav = Out("out.wav");
+    RunResult r = RunHscplay({In("cut.hsc"), "--ticks", "8", "--wav", wav});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("lacks 2 of the 2 patterns"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(wav));
 }
 
 TEST_F(Hscplay, HelpIsShown) {
@@ -164,31 +193,227 @@ TEST_F(Hscplay, SecondsSetTheLength) {
     EXPECT_EQ(fs::file_size(wav), 44 + 2 * 74574u);  // 1.5 s at 49716 Hz
 }
 
-// A log on its own is rendered without a chip emulator, as fast as the player
-// runs: the same writes as a render that also makes the sound.
-TEST_F(Hscplay, ALogAloneHoldsTheWritesOfARenderWithSound) {
+// With no emulator the log is rendered as fast as the player runs, nothing played:
+// the same writes as a render that also makes the sound, one pass unless told.
+TEST_F(Hscplay, ALogWithoutAnEmulatorHoldsTheWritesOfARenderWithSound) {
     const std::string rendered = Out("render.log"), alone = Out("alone.log");
+    ASSERT_EQ(RunHscplay({In("song.hsc"), "--ticks", "20", "--wav", Out("out.wav"), "--opl-log", rendered}).exit_code,
+              0);
+    RunResult r = RunHscplay({In("song.hsc"), "--ticks", "20", "--opl", "none", "--opl-log", alone},
+                             {"SDL_AUDIODRIVER=no-such-driver"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // no sound device was asked for
+    EXPECT_EQ(Lines(alone), Lines(rendered));
+    ASSERT_EQ(RunHscplay({In("song.hsc"), "--opl", "none", "--opl-log", alone}).exit_code, 0);
+    EXPECT_EQ(Lines(alone).back().substr(0, 4), "128 ");  // 64 rows of two ticks
+    // Nothing to hear: a WAV, or no log, is refused.
+    fs::remove(alone);
+    EXPECT_EQ(RunHscplay({In("song.hsc"), "--opl", "none", "--wav", Out("x.wav"), "--opl-log", alone}).exit_code, 2);
+    EXPECT_EQ(RunHscplay({In("song.hsc"), "--opl", "none"}).exit_code, 2);
+    EXPECT_FALSE(fs::exists(alone));
+    EXPECT_FALSE(fs::exists(Out("x.wav")));
+}
+
+TEST_F(Hscplay, PlayingLiveWritesWhatARenderWrites) {
+    // The same ticks, whether a render, the sound device's callback (SDL's dummy
+    // device) or, with no sound device at all or one that goes away at its first
+    // write (the disk device on /dev/full), the wall clock drives the card.
+    const std::string rendered = Out("render.log");
     ASSERT_EQ(RunHscplay({In("song.hsc"), "--ticks", "20", "--wav", Out("out.wav"), "--opl-log", rendered}).exit_code,
               0);
     const std::vector<std::string> expected = Lines(rendered);
     ASSERT_EQ(expected.back().substr(0, 3), "20 ");
-    RunResult r = RunHscplay({In("song.hsc"), "--ticks", "20", "--opl-log", alone}, {"SDL_AUDIODRIVER=no-such-driver"});
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.err.find("playing silently"), std::string::npos) << r.err;  // no device was asked for
-    EXPECT_EQ(Lines(alone), expected);
-    // Without a length the log holds one pass, as a WAV does: up to tick 128.
-    ASSERT_EQ(RunHscplay({In("song.hsc"), "--opl-log", alone}).exit_code, 0);
-    EXPECT_EQ(Lines(alone).back().substr(0, 4), "128 ");
+    struct Device {
+        std::vector<std::string> env;
+        const char* says;  // the one line on stderr, if any
+    };
+    const Device devices[] = {
+        {{"SDL_AUDIODRIVER=dummy"}, nullptr},
+        {{"SDL_AUDIODRIVER=no-such-driver"}, "no sound device"},
+        {{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/full"}, "went away"},
+    };
+    for (const Device& device : devices) {
+        const std::string& name = device.env.back();
+        const std::string live = Out(std::to_string(&device - devices) + ".log");
+        RunResult r = RunHscplay({In("song.hsc"), "--ticks", "20", "--opl-log", live}, device.env);
+        ASSERT_EQ(r.exit_code, 0) << name << ": " << r.err;
+        EXPECT_EQ(Lines(live), expected) << name;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), device.says ? 1 : 0) << name << ": " << r.err;
+        if (device.says) {
+            EXPECT_NE(r.err.find(device.says), std::string::npos) << name << ": " << r.err;
+        }
+    }
 }
 
-// Played live, by the sound device's callback (SDL's dummy device) or, with no
-// sound device at all, by the wall clock, the asked ticks pass and the run ends.
-TEST_F(Hscplay, PlaysLiveForTheAskedTicks) {
-    for (const char* driver : {"dummy", "no-such-driver"}) {
-        RunResult r = RunHscplay({In("song.hsc"), "--ticks", "20"}, {std::string("SDL_AUDIODRIVER=") + driver});
-        EXPECT_EQ(r.exit_code, 0) << driver << ": " << r.err;
-        EXPECT_TRUE(OutputEmpty());
+TEST_F(Hscplay, InfoSummarisesTheModuleWithoutPlaying) {
+    RunResult r = RunHscplay({In("song.hsc"), "--info"}, {"SDL_AUDIODRIVER=no-such-driver"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    // One pattern, channel 0 alone plays notes; 64 rows of two ticks, so the
+    // second pass begins on tick 129: 129 * 65536 / 1193182 s = 7.085 s.
+    EXPECT_EQ(r.out,
+              "order list:  00 FF\n"
+              "patterns:    00\n"
+              "instruments: 00\n"
+              "one pass:    128 ticks, 0:07.0\n");
+    EXPECT_EQ(r.err, "");
+}
+
+uint32_t WavRate(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    uint8_t header[44] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    return header[24] | header[25] << 8 | header[26] << 16 | uint32_t(header[27]) << 24;
+}
+
+std::vector<int16_t> WavSamples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(44);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), 2 * samples.size());
+    return samples;
+}
+
+double Rms(const std::vector<int16_t>& samples, size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / double(to - from));
+}
+
+TEST_F(Hscplay, LoopsFadeAndRateShapeTheRender) {
+    const std::string looped = Out("looped.wav"), faded = Out("faded.wav"), at48 = Out("48k.wav");
+    ASSERT_EQ(RunHscplay({In("song.hsc"), "--wav", looped, "--loops", "3"}).exit_code, 0);
+    // Passes end where ticks 129, 257 and 385 fall.
+    EXPECT_EQ(fs::file_size(looped), 44 + 2 * TickSample(385, 49716));
+
+    ASSERT_EQ(RunHscplay({In("song.hsc"), "--wav", faded, "--fade", "2"}).exit_code, 0);
+    const std::vector<int16_t> samples = WavSamples(faded);
+    ASSERT_EQ(samples.size(), TickSample(129, 49716));
+    const size_t end = samples.size(), second = 49716;
+    // The last two seconds fall in a straight line: the last half second is far
+    // quieter than the second before the fade, and the very end is silent.
+    EXPECT_LT(Rms(samples, end - second / 2, end), 0.3 * Rms(samples, end - 3 * second, end - 2 * second));
+    EXPECT_LT(Rms(samples, end - 100, end), 50);
+
+    ASSERT_EQ(RunHscplay({In("song.hsc"), "--wav", at48, "--rate", "48000"}).exit_code, 0);
+    EXPECT_EQ(WavRate(at48), 48000u);
+    const double expected = double(TickSample(129, 49716)) * 48000 / 49716;
+    EXPECT_NEAR(double(fs::file_size(at48) - 44) / 2, expected, 2);
+    for (const char* bad : {"44000", "96000"}) {
+        RunResult r = RunHscplay({In("song.hsc"), "--wav", Out("bad.wav"), "--rate", bad});
+        EXPECT_EQ(r.exit_code, 2) << bad;
     }
+    RunResult r = RunHscplay({In("song.hsc"), "--fade", "1"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("--fade"), std::string::npos) << r.err;
+}
+
+TEST_F(Hscplay, LiveIntoAPipeGetsPlainLinesWithoutControlCodes) {
+    RunResult r = RunHscplay({In("song.hsc"), "--ticks", "30"}, {"SDL_AUDIODRIVER=dummy"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("pos 00  pat 00  row"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\033'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\r'), std::string::npos) << r.out;
+}
+
+// hscplay on a terminal of its own (a pseudo-terminal): the listener's keys, and
+// the terminal as it was after every way out.
+class HscplayOnTerminal : public Hscplay {
+protected:
+    void Start(const std::vector<std::string>& args) {
+        pid = forkpty(&master, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::vector<char*> argv{const_cast<char*>(HSCPLAY_PATH)};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(HSCPLAY_PATH, argv.data());
+            _exit(127);
+        }
+    }
+    void TearDown() override {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (master >= 0) close(master);
+        Hscplay::TearDown();
+    }
+    // Reads until `text` has been shown, for up to ten seconds.
+    bool WaitFor(const std::string& text) {
+        for (int waited = 0; waited < 100 && screen.find(text, seen) == std::string::npos; ++waited) {
+            pollfd ready{master, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0) continue;
+            char bytes[4096];
+            ssize_t count = read(master, bytes, sizeof bytes);
+            if (count > 0) screen.append(bytes, size_t(count));
+        }
+        size_t at = screen.find(text, seen);
+        if (at == std::string::npos) return false;
+        seen = at + text.size();
+        return true;
+    }
+    void Press(const std::string& keys) { ASSERT_EQ(write(master, keys.data(), keys.size()), ssize_t(keys.size())); }
+    bool TerminalCooked() {
+        termios settings{};
+        tcgetattr(master, &settings);
+        return (settings.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+    }
+    int Wait() {
+        WaitFor("\033[?25h");  // the cursor shown again, as the last thing
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+    // The order list 00 01 01 FF.
+    std::string TwoPatterns() {
+        std::vector<uint8_t> module = MakeTestModule();
+        module.insert(module.end(), module.begin() + 1587, module.begin() + 1587 + 1152);
+        module[1537] = 0x01;
+        module[1538] = 0x01;
+        module[1539] = 0xFF;
+        return Write("two.hsc", module);
+    }
+
+    pid_t pid = -1;
+    int master = -1;
+    std::string screen;
+    size_t seen = 0;
+};
+
+TEST_F(HscplayOnTerminal, KeysSkipMutePauseAndQuitWithTheTerminalGivenBack) {
+    Start({TwoPatterns()});
+    ASSERT_TRUE(WaitFor("pos 00  pat 00  row")) << screen;
+    EXPECT_FALSE(TerminalCooked()) << "keys come one by one, unechoed";
+    Press("\033[C\033[C");  // two steps before the next row
+    ASSERT_TRUE(WaitFor("pos 02  pat 01")) << screen;
+    Press("29");
+    ASSERT_TRUE(WaitFor("muted 2 9")) << screen;
+    Press("\033[D\033[D");
+    ASSERT_TRUE(WaitFor("pos 00  pat 00")) << screen;
+    Press("2 ");
+    ASSERT_TRUE(WaitFor("muted 9  [paused]")) << screen;
+    Press(" q");
+    int status = Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(TerminalCooked());
+}
+
+TEST_F(HscplayOnTerminal, CtrlCEndsWithTheLogCompleteAndTheTerminalGivenBack) {
+    const std::string log = Out("live.log");
+    Start({In("song.hsc"), "--opl-log", log});
+    ASSERT_TRUE(WaitFor("row")) << screen;
+    Press("\003");
+    int status = Wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_TRUE(TerminalCooked());
+    std::vector<std::string> lines = Lines(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "0 01 20");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hw/fm/module_layout.h"
 #include "hw/host/fm/module_file.h"
 #include "tests/fm_host/test_module.h"
 
@@ -34,17 +35,21 @@ TEST(ModuleFile, APlayableModuleIsReadWhole) {
     TempDir dir;
     const std::vector<uint8_t> song = MakeTestModule();
     std::vector<uint8_t> read;
-    EXPECT_EQ(LoadModuleFile(dir.Write("song.hsc", song), &read), "");
+    std::string error;
+    EXPECT_TRUE(LoadModuleFile(dir.Write("song.hsc", song), &read, &error)) << error;
     EXPECT_EQ(read, song);
 }
 
 TEST(ModuleFile, WhatThePlayerCannotPlayIsRefusedWithItsReason) {
     TempDir dir;
     std::vector<uint8_t> all_jumps = MakeTestModule();
-    for (int p = 0; p < 51; ++p) all_jumps[1536 + p] = 0x80 + static_cast<uint8_t>(p % 49);
+    for (int p = 0; p < fm::PositionCount; ++p)
+        all_jumps[fm::OrderListOffset + p] = 0x80 + static_cast<uint8_t>(p % 49);
     std::vector<uint8_t> looping = MakeTestModule();
-    looping[1536] = 0x81;  // 0 -> 1 -> 0 -> ...
-    looping[1537] = 0x80;
+    looping[fm::OrderListOffset] = 0x81;  // 0 -> 1 -> 0 -> ...
+    looping[fm::OrderListOffset + 1] = 0x80;
+    std::vector<uint8_t> header_alone = MakeTestModule();
+    header_alone.resize(fm::PatternsOffset);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -56,17 +61,50 @@ TEST(ModuleFile, WhatThePlayerCannotPlayIsRefusedWithItsReason) {
         {"huge.hsc", std::vector<uint8_t>(65537), "larger than 65536"},
         {"jumps.hsc", all_jumps, "no playable position"},
         {"loop.hsc", looping, "no playable position"},
+        {"header.hsc", header_alone, "no pattern data"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> read = {1, 2, 3};
-        std::string problem = LoadModuleFile(dir.Write(c.name, c.bytes), &read);
+        std::string problem;
+        EXPECT_FALSE(LoadModuleFile(dir.Write(c.name, c.bytes), &read, &problem)) << c.name;
         EXPECT_NE(problem.find(c.says), std::string::npos) << c.name << ": " << problem;
         EXPECT_NE(problem.find(c.name), std::string::npos) << problem;
         EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
         EXPECT_EQ(read, (std::vector<uint8_t>{1, 2, 3})) << c.name << ": nothing handed over";
     }
     std::vector<uint8_t> read;
-    EXPECT_NE(LoadModuleFile((dir.path / "missing.hsc").string(), &read).find("missing.hsc"), std::string::npos);
+    std::string problem;
+    EXPECT_FALSE(LoadModuleFile((dir.path / "missing.hsc").string(), &read, &problem));
+    EXPECT_NE(problem.find("missing.hsc"), std::string::npos);
+}
+
+// The patterns counted are those the player reaches from position 0, following
+// jumps; a pattern the file holds only in part counts as missing.
+TEST(ModuleFile, PatternsThePlayerReachesAndTheFileLacksAreCounted) {
+    auto module = [](std::vector<uint8_t> order, size_t patterns_held, size_t extra_bytes = 0) {
+        std::vector<uint8_t> bytes = MakeTestModule();
+        for (size_t p = 0; p < fm::PositionCount; ++p)
+            bytes[fm::OrderListOffset + p] = p < order.size() ? order[p] : fm::OrderRestart;
+        bytes.resize(fm::PatternsOffset + patterns_held * fm::PatternBytes + extra_bytes);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int played, missing;
+    };
+    const Case cases[] = {
+        {"whole", MakeTestModule(), 1, 0},
+        {"cut inside its pattern", module({0x00}, 0, 100), 1, 1},
+        {"three played, one held", module({0x00, 0x01, 0x02}, 1), 3, 2},
+        {"a jump passes over pattern 5", module({0x00, 0x83, 0x05, 0x01}, 1), 2, 1},
+        {"the same pattern twice", module({0x01, 0x01}, 2), 1, 0},
+    };
+    for (const Case& c : cases) {
+        PatternCount count = CountPatterns(c.bytes);
+        EXPECT_EQ(count.played, c.played) << c.what;
+        EXPECT_EQ(count.missing, c.missing) << c.what;
+    }
 }
 
 }  // namespace

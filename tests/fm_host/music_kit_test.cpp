@@ -16,6 +16,7 @@
 #include "hw/host/fm/timer_schedule.h"
 #include "hw/host/run_control.h"
 #include "hw/music.h"
+#include "hw/vga.h"
 #include "tests/fm_host/test_module.h"
 
 namespace host {
@@ -52,8 +53,9 @@ void InstallOnce() {
         FmOptions options;
         options.wav_path = WavPath().string();
         options.song = MakeTestModule();
-        EXPECT_EQ(CheckFmOptions(options), "");
-        InstallFmCard(options);
+        std::string error;
+        EXPECT_TRUE(CheckFmOptions(options, &error)) << error;
+        EXPECT_TRUE(InstallFmCard(options, &error)) << error;
         TheInstalledCard().card->SetWriteRecorder([](uint32_t tick, uint16_t reg, uint8_t value) {
             Writes().push_back({tick, reg, value});
         });
@@ -65,7 +67,7 @@ void InstallOnce() {
 
 // Display frames pass, as the program's retrace waits make them.
 void Retraces(uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) host::Run().BeginRetrace();
+    for (uint32_t i = 0; i < count; ++i) hw::WaitRetrace();
 }
 
 std::vector<Write> WritesAt(uint32_t tick) {
@@ -76,16 +78,21 @@ std::vector<Write> WritesAt(uint32_t tick) {
 }
 
 TEST(MusicKit, TheOptionsAreChecked) {
+    // The problem CheckFmOptions names, "" when it accepts the options.
+    auto problem = [](const FmOptions& options) {
+        std::string error;
+        return CheckFmOptions(options, &error) ? std::string() : error;
+    };
     FmOptions options;
     options.emulator = "adlib";
-    EXPECT_NE(CheckFmOptions(options).find("adlib"), std::string::npos);
+    EXPECT_NE(problem(options).find("adlib"), std::string::npos);
     options.emulator = "woody";
-    EXPECT_EQ(CheckFmOptions(options), "");
+    EXPECT_EQ(problem(options), "");
     options.wav_path = "/nonexistent-folder/out.wav";
-    EXPECT_NE(CheckFmOptions(options).find("/nonexistent-folder/out.wav"), std::string::npos);
+    EXPECT_NE(problem(options).find("/nonexistent-folder/out.wav"), std::string::npos);
     options.wav_path = options.opl_log_path = (fs::temp_directory_path() / "same").string();
-    EXPECT_NE(CheckFmOptions(options), "");
-    EXPECT_EQ(FmEmulatorNames(), (std::vector<std::string>{"nuked", "satoh", "woody", "ken"}));
+    EXPECT_NE(problem(options), "");
+    EXPECT_EQ(OplEmulatorNames(), (std::vector<std::string>{"nuked", "satoh", "woody", "ken"}));
 }
 
 TEST(MusicKit, StopSongWithNothingPlayingDoesNothing) {
@@ -138,6 +145,7 @@ TEST(MusicKit, HeadlessTheCardFollowsTheFramesAndTheWavCoversTheRun) {
     uint32_t last_frame = host::Run().frame() + 140;
     EXPECT_EXIT(
         {
+            host::Run().SetProcessEnd(std::exit);
             while (host::Run().frame() < last_frame) {
                 Retraces(1);
                 if (card.sample_position() != SamplesBeforeFrame(host::Run().frame(), TextFrame, rate)) std::_Exit(3);

@@ -2,6 +2,7 @@
 // own: StartSong keys a tone on channel 0, and each tick writes the tick's number
 // into register A1h, where the write recorder sees exactly when the tick fell.
 #include "hw/fm/hsc_player.h"
+#include "hw/fm/module_layout.h"
 #include "hw/fm/opl_sink.h"
 
 namespace fm {
@@ -13,7 +14,7 @@ uint32_t ticks = 0;
 
 bool ModulePlayable(const uint8_t* module, uint16_t length) {
     (void)module;
-    return length >= 1587;  // the instrument bank and the order list
+    return length >= fm::PatternsOffset;  // the instrument bank and the order list
 }
 
 void PlayerStart(const uint8_t* module, uint16_t length) {

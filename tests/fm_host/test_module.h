@@ -6,21 +6,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "hw/fm/module_layout.h"
+
 namespace host {
 
 inline std::vector<uint8_t> MakeTestModule(uint8_t first_note = 0x32) {
-    std::vector<uint8_t> module(1587 + 1152, 0);
+    std::vector<uint8_t> module(fm::PatternsOffset + fm::PatternBytes, 0);
     for (int c = 0; c < 9; ++c) {
         const uint8_t instrument[12] = {0x01, 0x01, 0x00, static_cast<uint8_t>(0x10 + c), 0xF3, 0xF3, 0x35, 0x35, 0x0A,
                                         0x00, 0x00, 0x00};
         for (int i = 0; i < 12; ++i) module[12 * c + i] = instrument[i];
     }
-    module[1536] = 0x00;
-    module[1537] = 0xFF;
+    module[fm::OrderListOffset] = 0x00;
+    module[fm::OrderListOffset + 1] = 0xFF;
     // A note on channel 0 every fourth row, released two rows later.
     for (int row = 0; row < 64; row += 4) {
-        module[1587 + 18 * row] = static_cast<uint8_t>(first_note + row / 4 % 5);
-        module[1587 + 18 * (row + 2)] = 0x7F;
+        module[fm::PatternsOffset + fm::RowBytes * row] = static_cast<uint8_t>(first_note + row / 4 % 5);
+        module[fm::PatternsOffset + fm::RowBytes * (row + 2)] = 0x7F;
     }
     return module;
 }

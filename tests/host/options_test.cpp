@@ -39,6 +39,8 @@ TEST(Options, BadCommandLinesAreRefusedBeforeAnythingIsWritten) {
         {{"--esc-at", "0"}, "--esc-at"},
         {{"--esc-at"}, "--esc-at"},
         {{"--dump", "9:@/d", "--frames", "5"}, "after --frames"},
+        {{"--esc-at", "200", "--frames", "100"}, "--esc-at 200 comes after --frames 100"},
+        {{"--frames", "100", "--esc-at", "101"}, "--esc-at 101 comes after --frames 100"},
         {{"--dump", "3:@/same", "--shot", "4:@/same"}, "two options"},
         {{"--colour"}, "--colour"},
         {{"extra"}, "extra"},
@@ -79,6 +81,28 @@ TEST(Options, HelpNamesEveryOptionAndExitsZero) {
         for (const char* option : {"--headless", "--frames", "--dump", "--shot", "--trace", "--esc-at", "--esc-hold"})
             EXPECT_NE(run.out.find(option), std::string::npos) << program << " " << option;
     }
+}
+
+// Every program says its name and version, on stdout, and exits 0.
+TEST(Options, VersionIsOneLine) {
+    std::vector<std::string> programs = Programs();
+    for (const char* other : {TITLECARD_PATH, HSCPLAY_PATH})
+        if (FileExists(other)) programs.push_back(other);
+    for (const std::string& program : programs) {
+        RunResult run = RunProgram(program, {"--version"});
+        EXPECT_EQ(run.exit_code, 0) << program;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << program << ": " << run.out;
+        EXPECT_NE(run.out.find(" 1."), std::string::npos) << program << ": " << run.out;
+        EXPECT_TRUE(run.err.empty()) << program << ": " << run.err;
+    }
+}
+
+// A key pressed after the last frame would never be seen: refused like a --shot after it.
+TEST(Options, TitleCardKeyAfterTheLastFrameIsRefused) {
+    if (!FileExists(TITLECARD_PATH)) GTEST_SKIP();
+    RunResult run = RunProgram(TITLECARD_PATH, {"--headless", "--key-at", "200", "--frames", "100"});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("--key-at 200 comes after --frames 100"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -25,23 +25,23 @@ class VgaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vga_ = std::make_unique<Vga>();
-        vga_->SetMode(Mode0EGraphics640x200);
+        vga_->SetMode(hw::VideoModeGraphics640x200);
     }
     void SetDac(uint8_t entry, uint8_t r, uint8_t g, uint8_t b) {
-        vga_->Out(DacWriteIndexPort, entry);
-        vga_->Out(DacDataPort, r);
-        vga_->Out(DacDataPort, g);
-        vga_->Out(DacDataPort, b);
+        vga_->Out(hw::DacWriteIndexPort, entry);
+        vga_->Out(hw::DacDataPort, r);
+        vga_->Out(hw::DacDataPort, g);
+        vga_->Out(hw::DacDataPort, b);
     }
-    void SetMapMask(uint8_t mask) { vga_->OutWord(SequencerIndexPort, uint16_t(mask << 8 | Vga::SeqMapMask)); }
-    void SetReadMap(uint8_t plane) { vga_->OutWord(GraphicsIndexPort, uint16_t(plane << 8 | Vga::GcReadMapSelect)); }
+    void SetMapMask(uint8_t mask) { vga_->OutWord(hw::SequencerIndexPort, uint16_t(mask << 8 | hw::SeqMapMask)); }
+    void SetReadMap(uint8_t plane) { vga_->OutWord(hw::GraphicsIndexPort, uint16_t(plane << 8 | hw::GcReadMapSelect)); }
     void SetStart(uint16_t offset) {
-        vga_->OutWord(CrtcIndexPort, uint16_t((offset & 0xFF00) | Vga::CrtcStartAddressHigh));
-        vga_->OutWord(CrtcIndexPort, uint16_t(offset << 8 | Vga::CrtcStartAddressLow));
+        vga_->OutWord(hw::CrtcIndexPort, uint16_t((offset & 0xFF00) | hw::CrtcStartAddressHigh));
+        vga_->OutWord(hw::CrtcIndexPort, uint16_t(offset << 8 | hw::CrtcStartAddressLow));
     }
     void ClearScanDoubling() {
-        vga_->Out(CrtcIndexPort, Vga::CrtcMaxScanLine);
-        vga_->Out(CrtcDataPort, vga_->In(CrtcDataPort) & 0x7F);
+        vga_->Out(hw::CrtcIndexPort, hw::CrtcMaxScanLine);
+        vga_->Out(hw::CrtcDataPort, vga_->In(hw::CrtcDataPort) & 0x7F);
     }
     Pixel At(int x, int y) {
         if (picture_.empty()) {
@@ -69,17 +69,17 @@ TEST_F(VgaTest, EveryDacLevelIsShownAsItsEightBitRounding) {
 }
 
 TEST_F(VgaTest, DacIndexAdvancesAfterEveryThirdByte) {
-    vga_->Out(DacWriteIndexPort, 0);
-    for (int i = 0; i < 48; ++i) vga_->Out(DacDataPort, uint8_t(i));
+    vga_->Out(hw::DacWriteIndexPort, 0);
+    for (int i = 0; i < 48; ++i) vga_->Out(hw::DacDataPort, uint8_t(i));
     for (int entry = 0; entry < 16; ++entry)
         EXPECT_EQ(vga_->dac(entry), (Rgb6{uint8_t(3 * entry), uint8_t(3 * entry + 1), uint8_t(3 * entry + 2)}));
-    EXPECT_EQ(vga_->In(DacWriteIndexPort), 16);
+    EXPECT_EQ(vga_->In(hw::DacWriteIndexPort), 16);
 
     // A new write index starts a new triple, whatever was half written.
-    vga_->Out(DacWriteIndexPort, 200);
-    vga_->Out(DacDataPort, 9);
-    vga_->Out(DacWriteIndexPort, 255);
-    for (uint8_t v : {1, 2, 3, 4, 5, 6}) vga_->Out(DacDataPort, v);
+    vga_->Out(hw::DacWriteIndexPort, 200);
+    vga_->Out(hw::DacDataPort, 9);
+    vga_->Out(hw::DacWriteIndexPort, 255);
+    for (uint8_t v : {1, 2, 3, 4, 5, 6}) vga_->Out(hw::DacDataPort, v);
     EXPECT_EQ(vga_->dac(200).red, 9);
     EXPECT_EQ(vga_->dac(255), (Rgb6{1, 2, 3}));
     EXPECT_EQ(vga_->dac(0), (Rgb6{4, 5, 6}));  // the index wraps from 255 to 0
@@ -93,7 +93,7 @@ TEST_F(VgaTest, WritesReachTheMapMaskPlanesAndReadsTheReadMapPlane) {
     for (Case c : {Case{0x02, {false, true, false, false}}, Case{0x03, {true, true, false, false}},
                    Case{0x04, {false, false, true, false}}, Case{0x06, {false, true, true, false}},
                    Case{0x08, {false, false, false, true}}, Case{0x0F, {true, true, true, true}}}) {
-        vga_->SetMode(Mode0EGraphics640x200);
+        vga_->SetMode(hw::VideoModeGraphics640x200);
         SetMapMask(c.mask);
         vga_->WriteMemory(32000, 0xA5);
         for (int plane = 0; plane < 4; ++plane) {
@@ -110,15 +110,15 @@ TEST_F(VgaTest, ModeSetClearsThePlanesAndLeavesTheDrawingRegistersAsDefined) {
     vga_->WriteMemory(0xFFFF, 0xFF);
     SetMapMask(0x04);
     SetReadMap(2);
-    vga_->SetMode(Mode0EGraphics640x200);
+    vga_->SetMode(hw::VideoModeGraphics640x200);
     for (int plane = 0; plane < 4; ++plane)
         for (uint32_t offset = 0; offset < Vga::PlaneBytes; ++offset)
             ASSERT_EQ(vga_->plane(plane)[offset], 0) << "plane " << plane << " offset " << offset;
     EXPECT_EQ(vga_->map_mask(), 0x0F);
     EXPECT_EQ(vga_->read_map(), 0);
-    EXPECT_EQ(vga_->graphics_register(Vga::GcMode) & 0x03, 0);  // write mode 0
-    EXPECT_EQ(vga_->graphics_register(Vga::GcDataRotate), 0);   // replace, no rotate
-    EXPECT_EQ(vga_->graphics_register(Vga::GcBitMask), 0xFF);
+    EXPECT_EQ(vga_->graphics_register(hw::GcMode) & 0x03, 0);  // write mode 0
+    EXPECT_EQ(vga_->graphics_register(hw::GcDataRotate), 0);   // replace, no rotate
+    EXPECT_EQ(vga_->graphics_register(hw::GcBitMask), 0xFF);
     EXPECT_TRUE(vga_->scan_doubling());
     EXPECT_TRUE(vga_->graphics());
     EXPECT_EQ(vga_->latched_start(), 0);
@@ -126,7 +126,7 @@ TEST_F(VgaTest, ModeSetClearsThePlanesAndLeavesTheDrawingRegistersAsDefined) {
     EXPECT_EQ(vga_->dac(0x3F), (Rgb6{63, 63, 63}));
     EXPECT_EQ(vga_->dac(0x06), (Rgb6{42, 21, 0}));  // brown
 
-    vga_->SetMode(Mode03Text80x25);
+    vga_->SetMode(hw::VideoModeText80x25);
     EXPECT_FALSE(vga_->graphics());
     EXPECT_FALSE(vga_->scan_doubling());
     EXPECT_EQ(vga_->palette_register(6), 0x14);
@@ -136,8 +136,8 @@ TEST_F(VgaTest, ModeSetClearsThePlanesAndLeavesTheDrawingRegistersAsDefined) {
 TEST_F(VgaTest, StartAddressTakesEffectOnlyAtTheRetrace) {
     SetStart(32000);
     EXPECT_EQ(vga_->start_address(), 32000);
-    EXPECT_EQ(vga_->crtc(Vga::CrtcStartAddressHigh), 32000 >> 8);
-    EXPECT_EQ(vga_->crtc(Vga::CrtcStartAddressLow), 32000 & 0xFF);
+    EXPECT_EQ(vga_->crtc(hw::CrtcStartAddressHigh), 32000 >> 8);
+    EXPECT_EQ(vga_->crtc(hw::CrtcStartAddressLow), 32000 & 0xFF);
     EXPECT_EQ(vga_->latched_start(), 0);
     SetMapMask(0x0F);
     vga_->WriteMemory(32000, 0x80);
@@ -197,7 +197,7 @@ TEST(VgaOps, DisplayOperationsGoThroughTheModelsPorts) {
 
     hw::SetDisplayStart(0x7D00);
     EXPECT_EQ(vga.start_address(), 0x7D00);
-    EXPECT_EQ(vga.In(CrtcIndexPort), Vga::CrtcStartAddressLow);  // the low byte went last
+    EXPECT_EQ(vga.In(hw::CrtcIndexPort), hw::CrtcStartAddressLow);  // the low byte went last
     uint16_t before = vga.latched_start();
     EXPECT_NE(before, 0x7D00);
     hw::WaitRetrace();
@@ -224,7 +224,7 @@ TEST(VgaOps, DisplayOperationsGoThroughTheModelsPorts) {
 TEST(VgaOps, LeavingGraphicsShowsThePendingFrameFirst) {
     struct Recorder : RunObserver {
         std::vector<std::pair<uint32_t, bool>> frames;  // frame, still in graphics
-        void OnFrame(uint32_t frame) override { frames.emplace_back(frame, TheVga().graphics()); }
+        void OnFrame(uint64_t frame) override { frames.emplace_back(frame, TheVga().graphics()); }
     };
     static Recorder recorder;
     hw::SetVideoMode(0x0E);

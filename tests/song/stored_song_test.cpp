@@ -8,18 +8,12 @@
 #include <set>
 #include <vector>
 
+#include "hw/fm/module_layout.h"
 #include "titlecard/song_module.h"
 
 namespace {
 
-constexpr int BankBytes = 1536;
-constexpr int OrderOffset = 1536;
-constexpr int OrderSlots = 51;
-constexpr int PatternsOffset = 1587;
-constexpr int PatternBytes = 1152;
 constexpr int Patterns = 3;
-constexpr int Rows = 64;
-constexpr int Channels = 9;
 constexpr int Instruments = 12;
 
 struct Cell {
@@ -28,36 +22,37 @@ struct Cell {
 };
 
 Cell At(int pattern, int row, int channel) {
-    const uint8_t* cell = SongModule + PatternsOffset + PatternBytes * pattern + 18 * row + 2 * channel;
+    const uint8_t* cell =
+        SongModule + fm::PatternsOffset + fm::PatternBytes * pattern + fm::RowBytes * row + fm::CellBytes * channel;
     return {cell[0], cell[1]};
 }
 
 template <typename Visit>
 void EachCell(Visit visit) {
     for (int p = 0; p < Patterns; ++p)
-        for (int r = 0; r < Rows; ++r)
-            for (int c = 0; c < Channels; ++c) visit(p, r, c, At(p, r, c));
+        for (int r = 0; r < fm::RowsPerPattern; ++r)
+            for (int c = 0; c < fm::ChannelCount; ++c) visit(p, r, c, At(p, r, c));
 }
 
 bool IsNote(uint8_t note) { return note >= 0x02 && note <= 0x61; }
 
 TEST(StoredSong, IsThreePatternsLong) {
     EXPECT_EQ(sizeof(SongModule), size_t(5043));
-    EXPECT_EQ(sizeof(SongModule), size_t(PatternsOffset + Patterns * PatternBytes));
+    EXPECT_EQ(sizeof(SongModule), size_t(fm::PatternsOffset + Patterns * fm::PatternBytes));
 }
 
 TEST(StoredSong, BankHoldsTwelveInstrumentsAndNothingElse) {
-    for (int n = 0; n < BankBytes / 12; ++n) {
+    for (int n = 0; n < fm::InstrumentCount; ++n) {
         bool any = false;
-        for (int i = 0; i < 12; ++i) any |= SongModule[12 * n + i] != 0;
+        for (int i = 0; i < fm::InstrumentBytes; ++i) any |= SongModule[fm::InstrumentBytes * n + i] != 0;
         EXPECT_EQ(any, n < Instruments) << "instrument " << n;
     }
 }
 
 TEST(StoredSong, OrderListPlaysIntroVerseTwiceChorusTwiceThenRestarts) {
     const uint8_t expected[] = {0x00, 0x01, 0x01, 0x02, 0x02, 0xFF};
-    for (int pos = 0; pos < OrderSlots; ++pos)
-        EXPECT_EQ(SongModule[OrderOffset + pos], pos < 6 ? expected[pos] : 0) << "position " << pos;
+    for (int pos = 0; pos < fm::PositionCount; ++pos)
+        EXPECT_EQ(SongModule[fm::OrderListOffset + pos], pos < 6 ? expected[pos] : 0) << "position " << pos;
 }
 
 TEST(StoredSong, CellsHoldOnlyValuesThePlayerDefines) {
@@ -87,7 +82,7 @@ TEST(StoredSong, KeepsSpeedTwoAndFullPatterns) {
 }
 
 TEST(StoredSong, UsesEveryChannelTheLevelEffectsKeyOffsAndTwoInstrumentChanges) {
-    std::array<bool, Channels> played{};
+    std::array<bool, fm::ChannelCount> played{};
     std::set<uint8_t> effects;
     int key_offs = 0, changes = 0;
     EachCell([&](int, int, int c, Cell cell) {
@@ -98,7 +93,7 @@ TEST(StoredSong, UsesEveryChannelTheLevelEffectsKeyOffsAndTwoInstrumentChanges) 
         else
             effects.insert(cell.effect);
     });
-    for (int c = 0; c < Channels; ++c) EXPECT_TRUE(played[c]) << "channel " << c << " plays no note";
+    for (int c = 0; c < fm::ChannelCount; ++c) EXPECT_TRUE(played[c]) << "channel " << c << " plays no note";
     for (uint8_t effect : {0xC0, 0xC2, 0xC3}) EXPECT_TRUE(effects.count(effect)) << "no effect " << int(effect);
     EXPECT_GT(key_offs, 0);
     EXPECT_EQ(changes, 2);
@@ -108,14 +103,14 @@ TEST(StoredSong, UsesEveryChannelTheLevelEffectsKeyOffsAndTwoInstrumentChanges) 
 // restart; every note of the second pass must sound on the instrument it had in
 // the first, so the loop plays like the first time through.
 TEST(StoredSong, EveryPassPlaysEachNoteOnTheSameInstrument) {
-    std::array<int, Channels> instrument{};
-    for (int c = 0; c < Channels; ++c) instrument[c] = c;
+    std::array<int, fm::ChannelCount> instrument{};
+    for (int c = 0; c < fm::ChannelCount; ++c) instrument[c] = c;
     std::vector<int> heard[2];
     for (int pass = 0; pass < 2; ++pass)
-        for (int pos = 0; SongModule[OrderOffset + pos] != 0xFF; ++pos)
-            for (int r = 0; r < Rows; ++r)
-                for (int c = 0; c < Channels; ++c) {
-                    Cell cell = At(SongModule[OrderOffset + pos], r, c);
+        for (int pos = 0; SongModule[fm::OrderListOffset + pos] != 0xFF; ++pos)
+            for (int r = 0; r < fm::RowsPerPattern; ++r)
+                for (int c = 0; c < fm::ChannelCount; ++c) {
+                    Cell cell = At(SongModule[fm::OrderListOffset + pos], r, c);
                     if (cell.note == 0x80) instrument[c] = cell.effect & 0x7F;
                     if (IsNote(cell.note)) heard[pass].push_back(instrument[c]);
                 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
         failures_.clear();
     }
     void Stop() { model_ = nullptr; }
-    void OnFrame(uint32_t) override {
+    void OnFrame(uint64_t) override {
         if (!model_) return;
         ++frames_;
         Expected expected = model_(frames_);
@@ -194,6 +195,7 @@ TEST(Opening, MasksTheKeyboardInterruptOnly) {
 TEST(Closing, FrameByFrameThenExitCodeZero) {
     EXPECT_EXIT(
         {
+            host::Run().SetProcessEnd(std::exit);
             ScreenSetup();
             host::Run().ShowPendingFrame();
             Checker().Start(Closing);

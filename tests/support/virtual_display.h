@@ -23,8 +23,9 @@ public:
         posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 3);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3", "-nolisten",
-                                      "tcp",           "-screen",    "0", "1024x768x24"};
+        // -noreset: a server that resets as its last client leaves can refuse the next one.
+        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset",
+                                      "-screen",       "0",          "1024x768x24"};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/keyboard/bios_keyboard.h"
@@ -22,7 +24,9 @@ public:
 void RunShowWithTwoKeys() {
     host::FmOptions fm;
     fm.card_present = false;
-    host::InstallFmCard(fm);
+    std::string error;
+    if (!host::InstallFmCard(fm, &error)) std::abort();
+    host::Run().SetProcessEnd(std::exit);
     static KeysLeft keys_left;
     host::Run().AddObserver(&keys_left);
     host::Run().At(10, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "hw/host/keyboard/bios_keyboard.h"
@@ -44,6 +45,8 @@ public:
 void RunShow(bool card) {
     card_answers = card;
     static PrintCalls print_calls;
+    host::PrintDosTextOnTextScreen();
+    host::Run().SetProcessEnd(std::exit);
     host::Run().AddObserver(&print_calls);
     host::Run().At(30, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
     TitleCardMain();

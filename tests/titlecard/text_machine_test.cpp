@@ -54,6 +54,7 @@ TEST(TextScreen, TeletypeHandlesLineBreaksWrapAndScroll) {
 }
 
 TEST(TextScreen, WhatDosPrintsLandsOnTheScreen) {
+    host::PrintDosTextOnTextScreen();
     host::TheTextScreen().SetMode03();
     host::ConsoleWrite("hello\r\n");
     EXPECT_EQ(Row(host::TheTextScreen(), 0), "hello");

@@ -21,9 +21,19 @@ struct Picture {
     }
 };
 
+// A VGA as mode 03h leaves it: the DAC and palette registers the text colours come from.
+const host::Vga& TextModeVga() {
+    static host::Vga vga = [] {
+        host::Vga set;
+        set.SetMode(hw::VideoModeText80x25);
+        return set;
+    }();
+    return vga;
+}
+
 Picture Render(const Memory& memory) {
     Picture picture;
-    host::RenderTextScreen(memory, picture.rgb);
+    host::RenderTextScreen(TextModeVga(), memory, picture.rgb);
     return picture;
 }
 
@@ -33,7 +43,7 @@ constexpr uint32_t Standard[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0
 
 TEST(TextRender, ColoursAreTheStandardSixteen) {
     for (int i = 0; i < 16; ++i) {
-        host::Rgb8 c = host::TextColour(i);
+        host::Rgb8 c = host::TextColour(TextModeVga(), i);
         EXPECT_EQ(uint32_t(c.red) << 16 | c.green << 8 | c.blue, Standard[i]) << "colour " << i;
     }
 }

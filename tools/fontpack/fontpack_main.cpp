@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/cli/parse_or_exit.h"
 #include "hw/host/files/atomic_file.h"
 #include "tools/fontpack/block_source.h"
 #include "tools/fontpack/font_art.h"
@@ -23,7 +24,7 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string& e
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Packs the font art into the stored PackedBlock source file and prints its figures."};
+    CLI::App app{"Packs the font art into the stored PackedBlock source file and prints its figures.", "fontpack"};
     std::string font_path;
     std::string output_path;
     bool quiet = false;
@@ -31,13 +32,7 @@ int main(int argc, char** argv) {
     app.add_option("OUTPUT", output_path, "the source file to write, e.g. sphereintro/data/packed_font.cpp")
         ->required();
     app.add_flag("-q,--quiet", quiet, "print nothing on success");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);
-        std::cerr << "fontpack: " << e.what() << " (see --help)\n";
-        return 2;
-    }
+    host::ParseOrExit(app, argc, argv);
 
     // Paths that cannot be read or written: 2, as for bad options; bad art: 1.
     std::string error;

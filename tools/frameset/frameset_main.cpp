@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli/parse_or_exit.h"
 #include "hw/host/files/atomic_file.h"
 #include "tools/frameset/card_layout.h"
 #include "tools/frameset/card_text.h"
@@ -43,29 +44,24 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string& e
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--help") {
-        std::printf(
-            "usage: frameset CARD.txt OUT.cpp\n"
-            "Builds the title card's six screens from the card's field texts.\n");
-        return 0;
-    }
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: frameset CARD.txt OUT.cpp\n");
-        return 2;
-    }
+    CLI::App app{"Builds the title card's six screens from the card's field texts.", "frameset"};
+    std::string card_path, output_path;
+    app.add_option("CARD", card_path, "the card's texts, e.g. titlecard/data/card.txt")->required();
+    app.add_option("OUTPUT", output_path, "the source file to write, e.g. titlecard/data/frame_set.cpp")->required();
+    host::ParseOrExit(app, argc, argv);
     // Exit code 2 for a path that cannot be read or written, 1 for a faulty card.
     std::error_code ignored;
-    if (std::filesystem::is_directory(argv[1], ignored) || !std::ifstream(argv[1])) {
-        std::fprintf(stderr, "frameset: %s: cannot be read as a card\n", argv[1]);
+    if (std::filesystem::is_directory(card_path.c_str(), ignored) || !std::ifstream(card_path.c_str())) {
+        std::fprintf(stderr, "frameset: %s: cannot be read as a card\n", card_path.c_str());
         return 2;
     }
     frameset::CardText card;
     std::string error;
-    if (!frameset::ReadCardText(argv[1], card, error)) {
+    if (!frameset::ReadCardText(card_path.c_str(), card, error)) {
         std::fprintf(stderr, "frameset: %s\n", error.c_str());
         return 1;
     }
-    if (!WriteWhole(argv[2], Source(frameset::BuildScreens(card)), error)) {
+    if (!WriteWhole(output_path, Source(frameset::BuildScreens(card)), error)) {
         std::fprintf(stderr, "frameset: %s\n", error.c_str());
         return 2;
     }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/cli/parse_or_exit.h"
 #include "tools/intro_tables/colour_tables.h"
 #include "tools/intro_tables/failure.h"
 #include "tools/intro_tables/row_table.h"
@@ -25,18 +26,16 @@
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     using namespace host;
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        std::cout << "usage: intro_tables SOURCE_DIR OUTPUT_DIR\n"
-                     "Writes the sphere intro's stored tables (sine, rows, sphere model, colours,\n"
-                     "sign-off line, page text) as C++ sources into OUTPUT_DIR, reading colours.txt,\n"
-                     "sign_off.txt and page_text.txt from SOURCE_DIR.\n";
-        return 0;
-    }
-    if (argc != 3) {
-        std::cerr << "intro_tables: expected SOURCE_DIR OUTPUT_DIR (see --help)\n";
-        return 2;
-    }
-    fs::path source = argv[1], output = argv[2];
+    CLI::App app{
+        "Writes the sphere intro's stored tables (sine, rows, sphere model, colours, sign-off line,\n"
+        "page text) as C++ sources into OUTPUT_DIR, reading colours.txt, sign_off.txt and\n"
+        "page_text.txt from SOURCE_DIR.",
+        "intro_tables"};
+    std::string source_dir, output_dir;
+    app.add_option("SOURCE_DIR", source_dir, "the folder of the readable sources")->required();
+    app.add_option("OUTPUT_DIR", output_dir, "the folder the tables are written into")->required();
+    host::ParseOrExit(app, argc, argv);
+    fs::path source = source_dir, output = output_dir;
     try {
         if (!fs::is_directory(output)) throw Failure("no such folder: " + output.string());
         std::vector<int> sine = SineValues();

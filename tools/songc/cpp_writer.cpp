@@ -25,24 +25,24 @@ std::string ModuleAsCpp(const std::vector<uint8_t>& module, const Score& score, 
     out += "const uint8_t SongModule[" + std::to_string(module.size()) + "] = {\n";
 
     out += "    // instrument bank: 128 instruments of 12 bytes\n";
-    for (int n = 0; n < InstrumentSlots; ++n) {
-        Bytes(out, module, size_t(n) * InstrumentBytes, InstrumentBytes);
+    for (int n = 0; n < fm::InstrumentCount; ++n) {
+        Bytes(out, module, size_t(n) * fm::InstrumentBytes, fm::InstrumentBytes);
         auto it = score.instruments.find(n);
         if (it != score.instruments.end()) out += "  // " + std::to_string(n) + " " + it->second.name;
         out += "\n";
     }
 
     out += "    // order list: 51 positions\n";
-    for (int pos = 0; pos < OrderSlots; pos += 17) {
-        Bytes(out, module, size_t(BankBytes + pos), 17);
+    for (int pos = 0; pos < fm::PositionCount; pos += 17) {
+        Bytes(out, module, size_t(fm::OrderListOffset + pos), 17);
         out += "\n";
     }
 
-    int patterns = int((module.size() - PatternsOffset) / PatternBytes);
+    int patterns = int((module.size() - fm::PatternsOffset) / fm::PatternBytes);
     for (int p = 0; p < patterns; ++p) {
         out += "    // pattern " + std::to_string(p) + " " + score.patterns.at(p).name + ": 64 rows of 9 cells\n";
-        for (int row = 0; row < RowsPerPattern; ++row) {
-            Bytes(out, module, size_t(PatternsOffset + p * PatternBytes + row * Channels * 2), Channels * 2);
+        for (int row = 0; row < fm::RowsPerPattern; ++row) {
+            Bytes(out, module, size_t(fm::PatternsOffset + p * fm::PatternBytes + row * fm::RowBytes), fm::RowBytes);
             char comment[16];
             std::snprintf(comment, sizeof comment, "  // %02d", row);
             out += comment;

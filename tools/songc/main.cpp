@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli/parse_or_exit.h"
 #include "hw/host/files/atomic_file.h"
 #include "tools/songc/cpp_writer.h"
 #include "tools/songc/module_builder.h"
@@ -39,19 +40,13 @@ bool WriteFileWhole(const std::string& path, const std::string& bytes, std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"songc: compiles a song score (instruments, patterns, order list) into a song module"};
+    CLI::App app{"songc: compiles a song score (instruments, patterns, order list) into a song module", "songc"};
     std::string score_path, cpp_path, hsc_path, source_name;
     app.add_option("SCORE", score_path, "the score to compile")->required();
     app.add_option("--cpp", cpp_path, "write the module as C++ source of the SongModule table");
     app.add_option("--hsc", hsc_path, "write the module's raw bytes, for hscplay");
     app.add_option("--source-name", source_name, "the score's path as named in the C++ file (default: SCORE)");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);
-        std::cerr << "songc: " << e.what() << " (see --help)\n";
-        return 2;
-    }
+    host::ParseOrExit(app, argc, argv);
 
     // Each output is written whole by renaming over its path: one that names the
     // score, or the other output, would replace it.

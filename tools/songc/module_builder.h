@@ -10,13 +10,8 @@
 
 namespace host::songc {
 
-inline constexpr int InstrumentBytes = 12;
-inline constexpr int BankBytes = InstrumentSlots * InstrumentBytes;  // 1536
-inline constexpr int PatternBytes = RowsPerPattern * Channels * 2;   // 1152
-inline constexpr int PatternsOffset = BankBytes + OrderSlots;        // 1587
-
 // The 12 bytes of one instrument as the player loads them into the chip.
-std::array<uint8_t, InstrumentBytes> InstrumentRecord(const Instrument& instrument);
+std::array<uint8_t, fm::InstrumentBytes> InstrumentRecord(const Instrument& instrument);
 
 std::vector<uint8_t> BuildModule(const Score& score);
 

@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace host::songc {
+#include "hw/fm/module_layout.h"
 
-inline constexpr int InstrumentSlots = 128;
-inline constexpr int OrderSlots = 51;
-inline constexpr int RowsPerPattern = 64;
-inline constexpr int Channels = 9;
+namespace host::songc {
 
 // One OPL2 operator's settings, in the chip's own units.
 struct Operator {
@@ -50,7 +47,7 @@ struct Cell {
 struct Pattern {
     int line = 0;
     std::string name;
-    std::array<std::array<Cell, Channels>, RowsPerPattern> rows{};
+    std::array<std::array<Cell, fm::ChannelCount>, fm::RowsPerPattern> rows{};
 };
 
 struct OrderEntry {

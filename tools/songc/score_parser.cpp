@@ -143,7 +143,7 @@ std::optional<uint8_t> NoteValue(std::string_view word) {
 
 bool ValidEffect(uint8_t effect) {
     uint8_t kind = effect >> 4;
-    if (kind == 0) return effect <= 0x01;
+    if (kind == 0) return effect <= fm::EffectBreak;
     return kind == 0x1 || kind == 0x2 || kind == 0xA || kind == 0xB || kind == 0xC || kind == 0xF;
 }
 
@@ -212,14 +212,14 @@ private:
             Fail(line, "a second order list (the first is on line " + std::to_string(score_.order_line) + ")");
         score_.order_line = line;
         for (size_t i = 1; i < words.size(); ++i) {
-            if (!score_.order.empty() && score_.order.back().value == 0xFF)
+            if (!score_.order.empty() && score_.order.back().value == fm::OrderRestart)
                 Fail(line, "nothing may follow end in the order list");
             if (words[i] == "end") {
-                score_.order.push_back({line, 0xFF});
+                score_.order.push_back({line, fm::OrderRestart});
             } else if (words[i] == "jump") {
                 if (i + 1 == words.size()) Fail(line, "jump needs a position");
                 int target = IntInRange(line, "a jump's position", words[++i], 0, 48);
-                score_.order.push_back({line, uint8_t(0x80 + target)});
+                score_.order.push_back({line, uint8_t(fm::OrderJumpBase + target)});
             } else {
                 auto pattern = ParseInt(words[i]);
                 if (!pattern || *pattern < 0 || *pattern > 127)
@@ -227,14 +227,14 @@ private:
                 score_.order.push_back({line, uint8_t(*pattern)});
             }
         }
-        if (score_.order.size() > OrderSlots)
+        if (score_.order.size() > fm::PositionCount)
             Fail(line, "the order list has " + std::to_string(score_.order.size()) + " entries; it holds " +
-                           std::to_string(OrderSlots));
+                           std::to_string(fm::PositionCount));
     }
 
     void ReadInstrument(int line, const std::vector<std::string_view>& words) {
         if (words.size() != 3) Fail(line, "expected: instrument NUMBER NAME");
-        int number = IntInRange(line, "an instrument's number", words[1], 0, InstrumentSlots - 1);
+        int number = IntInRange(line, "an instrument's number", words[1], 0, fm::InstrumentCount - 1);
         if (auto it = score_.instruments.find(number); it != score_.instruments.end())
             Fail(line, "instrument " + std::to_string(number) + " is already defined on line " +
                            std::to_string(it->second.line));
@@ -329,14 +329,14 @@ private:
         }
         auto row = ParseInt(parts[0]);
         if (!row) Fail(line, "a pattern line starts with its row number, not " + Quote(parts[0]));
-        if (*row < 0 || *row >= RowsPerPattern) Fail(line, "row " + std::to_string(*row) + " is outside 0-63");
+        if (*row < 0 || *row >= fm::RowsPerPattern) Fail(line, "row " + std::to_string(*row) + " is outside 0-63");
         if (*row <= last_row)
             Fail(line, "row " + std::to_string(*row) + " comes after row " + std::to_string(last_row) +
                            "; rows go in rising order");
-        if (parts.size() != Channels + 1)
+        if (parts.size() != fm::ChannelCount + 1)
             Fail(line, "row " + std::to_string(*row) + " has " + std::to_string(parts.size() - 1) +
                            " cells; a row has one for each of the 9 channels, split by |");
-        for (int channel = 0; channel < Channels; ++channel)
+        for (int channel = 0; channel < fm::ChannelCount; ++channel)
             ReadCell(line, channel, parts[channel + 1], pattern.rows[*row][channel]);
         return *row;
     }
@@ -348,14 +348,14 @@ private:
         if (tokens.empty()) return;
         std::string_view note = tokens[0];
         if (note == "..." || note == "---") {
-            cell.note = 0x00;
+            cell.note = fm::NoteNone;
         } else if (note == "cut") {
-            cell.note = 0x01;
+            cell.note = fm::NoteSilence;
         } else if (note == "off") {
-            cell.note = 0x7F;
+            cell.note = fm::NoteRelease;
         } else if (note[0] == '@') {
             if (tokens.size() == 2 && tokens[1] != "..") Fail(line, "an instrument change carries no effect" + where);
-            cell.note = 0x80;
+            cell.note = fm::NoteInstrument;
             references_.push_back({line, std::string(note.substr(1)), &cell});
             return;
         } else if (auto value = NoteValue(note)) {
@@ -392,17 +392,17 @@ private:
     void CheckSong() {
         if (!score_.order_line) Fail(0, "the score has no order list");
         const auto& order = score_.order;
-        if (order.empty() || order[0].value >= 0x80)
+        if (order.empty() || order[0].value >= fm::OrderJumpBase)
             Fail(score_.order_line, "the order list must start with a pattern number");
         int highest = -1;
         bool jumps = false;
         for (size_t pos = 0; pos < order.size(); ++pos) {
             uint8_t value = order[pos].value;
-            if (value >= 0x80) {
+            if (value >= fm::OrderJumpBase) {
                 jumps = true;
-                if (value == 0xFF) continue;
-                size_t target = value - 0x80u;
-                if (target >= order.size() || order[target].value >= 0x80)
+                if (value == fm::OrderRestart) continue;
+                size_t target = value - fm::OrderJumpBase;
+                if (target >= order.size() || order[target].value >= fm::OrderJumpBase)
                     Fail(score_.order_line, "jump " + std::to_string(target) + " does not land on a pattern");
                 continue;
             }

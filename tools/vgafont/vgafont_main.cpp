@@ -1,27 +1,31 @@
-// vgafont OUT.cpp FONT.psf[.gz]...: the 256 glyphs of the VGA's 8x16 text font in code
-// page 437 order, picked from console fonts through their Unicode tables: each glyph
-// from the first font that has it (no one console font covers the whole code page).
+// vgafont OUT.cpp FONT.psf[.gz] GLYPHS.txt: the 256 glyphs of the VGA's 8x16 text
+// font in code page 437 order: a console font laid out in that order (glyph n
+// shows code n), with the glyphs in which the VGA's own font differs from it
+// drawn over it from a text file of glyph art.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/cli/parse_or_exit.h"
 #include "hw/host/files/atomic_file.h"
-#include "tools/vgafont/cp437.h"
 #include "tools/vgafont/psf_font.h"
 
 namespace {
 
 constexpr int GlyphRows = 16;
+constexpr int Codes = 256;
+using Glyphs = std::array<std::array<uint8_t, GlyphRows>, Codes>;
 
-std::string Source(const std::string& font_names, const std::array<std::array<uint8_t, GlyphRows>, 256>& glyphs) {
+std::string Source(const std::string& origin, const Glyphs& glyphs) {
     std::ostringstream out;
-    out << "// Generated at build time by tools/vgafont from" << font_names
+    out << "// Generated at build time by tools/vgafont from " << origin
         << ".\n#include \"hw/host/present/vga_font.h\"\n\nnamespace host {\n\n"
         << "const uint8_t VgaFont8x16[256][16] = {\n";
     char hex[8];
-    for (int code = 0; code < 256; ++code) {
+    for (int code = 0; code < Codes; ++code) {
         out << "    {";
         for (int row = 0; row < GlyphRows; ++row) {
             std::snprintf(hex, sizeof hex, "0x%02X", glyphs[code][row]);
@@ -34,60 +38,73 @@ std::string Source(const std::string& font_names, const std::array<std::array<ui
     return out.str();
 }
 
-// The first font, in the order given, with a glyph for any of the code's names.
-bool FindGlyph(const std::vector<vgafont::PsfFont>& fonts, const std::vector<char32_t>& names,
-               std::array<uint8_t, GlyphRows>& glyph) {
-    for (const vgafont::PsfFont& font : fonts) {
-        for (char32_t u : names) {
-            auto it = font.glyph_of.find(u);
-            if (it == font.glyph_of.end()) continue;
-            for (int row = 0; row < GlyphRows; ++row)
-                glyph[row] = font.glyphs[size_t(it->second) * font.bytes_per_glyph + row];
-            return true;
+// Blocks of a code in hexadecimal and 16 rows of '#' and '.'; '#' lines start
+// comments. False with a one-line error on anything else.
+bool ReadGlyphArt(const std::string& path, Glyphs& glyphs, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::string line;
+    int line_number = 0;
+    auto fail = [&](const std::string& what) {
+        error = path + ":" + std::to_string(line_number) + ": " + what;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++line_number;
+        if (line.empty() || line[0] == '#') continue;
+        size_t used = 0;
+        int code = -1;
+        try {
+            code = std::stoi(line, &used, 16);
+        } catch (...) {}
+        if (used != line.size() || code < 0 || code >= Codes) return fail("not a code 00 to FF: " + line);
+        for (int row = 0; row < GlyphRows; ++row) {
+            ++line_number;
+            if (!std::getline(in, line) || line.size() != 8 || line.find_first_not_of("#.") != std::string::npos)
+                return fail("not a row of 8 '#' or '.'");
+            uint8_t bits = 0;
+            for (int x = 0; x < 8; ++x) bits = uint8_t(bits << 1 | (line[size_t(x)] == '#'));
+            glyphs[size_t(code)][size_t(row)] = bits;
         }
     }
-    return false;
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: vgafont OUT.cpp FONT.psf[.gz]...\n");
+    CLI::App app{
+        "Makes the VGA's 8x16 text font, in code page 437 order, from a console font in that order and "
+        "the glyphs the VGA draws otherwise.",
+        "vgafont"};
+    std::string output_path, font_path, glyphs_path;
+    app.add_option("OUTPUT", output_path, "the source file to write")->required();
+    app.add_option("FONT", font_path, "a PSF font (.psf or .psf.gz) of 256 glyphs in code page 437 order")->required();
+    app.add_option("GLYPHS", glyphs_path, "glyph art of the codes the VGA draws otherwise")->required();
+    host::ParseOrExit(app, argc, argv);
+    vgafont::PsfFont font;
+    std::string error;
+    if (!vgafont::ReadPsfFont(font_path, font, error)) {
+        std::fprintf(stderr, "vgafont: %s\n", error.c_str());
         return 2;
     }
-    std::vector<vgafont::PsfFont> fonts(size_t(argc - 2));
-    std::string font_names;
-    for (int i = 2; i < argc; ++i) {
-        vgafont::PsfFont& font = fonts[size_t(i - 2)];
-        std::string error;
-        if (!vgafont::ReadPsfFont(argv[i], font, error)) {
-            std::fprintf(stderr, "vgafont: %s\n", error.c_str());
-            return 2;
-        }
-        if (font.width != 8 || font.height != GlyphRows) {
-            std::fprintf(stderr, "vgafont: %s: glyphs are %dx%d, not 8x16\n", argv[i], font.width, font.height);
-            return 2;
-        }
-        font_names += " " + std::filesystem::path(argv[i]).filename().string();
+    if (font.width != 8 || font.height != GlyphRows || font.glyphs.size() < size_t(Codes * GlyphRows)) {
+        std::fprintf(stderr, "vgafont: %s: not 256 glyphs of 8x16\n", font_path.c_str());
+        return 2;
     }
-    std::array<std::array<uint8_t, GlyphRows>, 256> glyphs{};
-    std::string missing;
-    for (int code = 0; code < 256; ++code) {
-        const auto& names = vgafont::Cp437ToUnicode()[code];
-        if (names.empty()) continue;  // blank in the VGA's font
-        if (!FindGlyph(fonts, names, glyphs[code])) {
-            char text[16];
-            std::snprintf(text, sizeof text, " %02Xh(U+%04X)", code, unsigned(names[0]));
-            missing += text;
-        }
+    Glyphs glyphs{};
+    for (int code = 0; code < Codes; ++code)
+        for (int row = 0; row < GlyphRows; ++row) glyphs[code][row] = font.glyphs[size_t(code * GlyphRows + row)];
+    if (!ReadGlyphArt(glyphs_path, glyphs, error)) {
+        std::fprintf(stderr, "vgafont: %s\n", error.c_str());
+        return 2;
     }
-    if (!missing.empty()) {
-        std::fprintf(stderr, "vgafont: the fonts lack code page 437 glyphs:%s\n", missing.c_str());
-        return 1;
-    }
-    std::string error;
-    if (!host::WriteWholeFile(argv[1], Source(font_names, glyphs), &error)) {
+    std::string origin = std::filesystem::path(font_path).filename().string() + " and " +
+                         std::filesystem::path(glyphs_path).filename().string();
+    if (!host::WriteWholeFile(output_path, Source(origin, glyphs), &error)) {
         std::fprintf(stderr, "vgafont: %s\n", error.c_str());
         return 2;
     }

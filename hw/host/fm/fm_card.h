@@ -20,8 +20,6 @@ public:
     static constexpr uint32_t SampleRateHz = 49716;
 
     // The card on the bus: the song player's register writes reach it while it lives.
-    // Without a chip (null) the card keeps only time, ticks and the write recorder:
-    // for a register log nobody listens to; it plays silence and records no samples.
     explicit FmCard(std::unique_ptr<OplEmulator> chip);
     ~FmCard();
     FmCard(const FmCard&) = delete;
@@ -35,9 +33,28 @@ public:
     void StartSong(const uint8_t* module, uint16_t length);
 
     // The player silences the card and takes no more ticks; nothing when idle.
+    // The song's last moment fades out over StopFadeSamples before the silencing
+    // writes reach the chip (the writes are recorded at once), so that the wave
+    // is not cut; then the card's output stays at 0 until the next StartSong,
+    // whatever offset an emulator's stopped operators leave behind.
     void StopSong();
+    static constexpr uint32_t StopFadeSamples = SampleRateHz / 200;  // 5 ms
 
     bool playing() const { return playing_; }
+
+    // A listener's mute switch for channel `channel` (0-8): its key-on bit
+    // (B0h-B8h bit 5) is held off at the chip, so its note goes into release
+    // and new notes stay silent; unmuted, the channel's last B0h value is
+    // written again. What the player wrote is recorded as it was.
+    void SetChannelMuted(uint8_t channel, bool muted);
+    bool channel_muted(uint8_t channel) const { return muted_channels_ >> channel & 1; }
+
+    // The output fades in a straight line from full at sample `start` to
+    // nothing at sample `end` and stays silent after it (an end-of-render fade).
+    void FadeOutBetween(uint64_t start, uint64_t end) {
+        fade_out_start_ = start;
+        fade_out_end_ = end;
+    }
 
     // The next `count` samples, with the player ticked on every timer tick that
     // falls on them (before the sample it falls on). `out` may be null when
@@ -70,6 +87,11 @@ public:
 private:
     void Tick();
     void Generate(int16_t* out, size_t count);
+    void ApplyFade(int16_t* samples, size_t count, uint64_t at) const;
+    void AdvanceFade(size_t count);
+    void ReleaseHeldWrites();
+    // Samples until the fade ends (none when not fading).
+    uint64_t FadeEndIn() const;
 
     std::unique_ptr<OplEmulator> chip_;
     TimerSchedule timer_{SampleRateHz};
@@ -80,6 +102,15 @@ private:
     SampleRecorder sample_recorder_;
     TickObserver tick_observer_;
     std::vector<int16_t> scratch_;
+    // Samples into the stop's fade, with the silencing writes held meanwhile.
+    uint32_t fade_at_ = 0;
+    bool fading_ = false;
+    bool muted_ = false;             // the fade is over: the output is 0 until StartSong
+    uint16_t muted_channels_ = 0;    // bit c: channel c muted
+    uint8_t key_registers_[9] = {};  // B0h-B8h as the player last wrote them
+    uint64_t fade_out_start_ = UINT64_MAX;
+    uint64_t fade_out_end_ = UINT64_MAX;
+    std::vector<std::pair<uint16_t, uint8_t>> held_writes_;
 };
 
 }  // namespace host

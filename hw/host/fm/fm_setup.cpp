@@ -2,22 +2,17 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
-#include "app/common_options.h"
+#include "hw/host/files/output_path.h"
+#include "hw/host/fm/card_recorder.h"
+#include "hw/host/fm/frame_lock.h"
 #include "hw/host/fm/installed_card.h"
-#include "hw/host/fm/opl_log.h"
-#include "hw/host/present/wav_file.h"
 #include "hw/host/run_control.h"
 
 namespace host {
 
 namespace {
-
-std::string TruncatedWav() {
-    return "the WAV file holds only the first " + std::to_string(WavFile::MaxSamples / FmCard::SampleRateHz / 60) +
-           " minutes of the run: a WAV file's sizes are 32-bit";
-}
 
 // Follows the run: keeps the card's time with the display frames when no sound
 // device drives it, and puts the recordings in place at the end.
@@ -25,14 +20,31 @@ class FmRunObserver : public RunObserver {
 public:
     FmRunObserver(InstalledCard& installed, FramePeriod period) : installed_(installed), period_(period) {}
 
-    OplLog log;
-    WavFile wav;
-    bool log_open = false;
-    bool wav_open = false;
+    CardRecorder recorder;
 
-    void OnRetrace(uint32_t frame) override {
-        if (installed_.audio.is_open()) return;
-        installed_.card->RenderUntil(SamplesBeforeFrame(frame, period_, FmCard::SampleRateHz));
+    void OnRetrace(uint64_t frame) override {
+        const uint64_t frame_samples = SamplesBeforeFrame(frame, period_, FmCard::SampleRateHz);
+        SdlAudio& audio = installed_.audio;
+        if (audio.is_open() && audio.lost()) {
+            // The card's time follows the frames from here, silently.
+            std::fprintf(stderr, "%s: the sound device went away; the music goes on silently\n",
+                         program_invocation_short_name);
+            audio.Close();
+        }
+        if (audio.is_open() && !lock_) {
+            // The card's time begins with the first frame's, not while the
+            // window and the program get going.
+            const double lead = audio.buffer_ms() * FmCard::SampleRateHz / 1000 + Resampler::LookaheadInputSamples;
+            lock_.emplace(FmCard::SampleRateHz, lead);
+            audio.Pause(false);
+        }
+        if (audio.is_open()) {
+            FrameLock::Steer steer = lock_->OnRetrace(frame_samples, audio.source_samples());
+            audio.SetSpeed(steer.speed);
+            if (steer.move != 0) audio.Move(steer.move);
+            return;
+        }
+        installed_.card->RenderUntil(frame_samples);
     }
 
     void OnEnd(bool by_itself) override {
@@ -43,10 +55,8 @@ public:
             uint64_t end_frame = uint64_t(Run().frame()) + 1;
             installed_.card->RenderUntil(SamplesBeforeFrame(end_frame, period_, FmCard::SampleRateHz));
         }
-        std::string error;
-        if (wav_open && wav.truncated()) Complain(TruncatedWav());
-        if (wav_open && !wav.Commit(&error)) Complain(error);
-        if (log_open && !log.Commit(&error)) Complain(error);
+        if (std::string notice = recorder.CutShortNotice(); !notice.empty()) Complain(notice);
+        for (const std::string& problem : recorder.Commit()) Complain(problem);
     }
 
 private:
@@ -58,12 +68,8 @@ private:
 
     InstalledCard& installed_;
     FramePeriod period_;
+    std::optional<FrameLock> lock_;  // from the first retrace with a sound device
 };
-
-[[noreturn]] void FailSetup(const std::string& error) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
-    std::exit(UsageExitCode);
-}
 
 }  // namespace
 
@@ -72,65 +78,55 @@ InstalledCard& TheInstalledCard() {
     return installed;
 }
 
-std::vector<std::string> FmEmulatorNames() { return OplEmulatorNames(); }
-
-std::string FmEmulatorList() {
-    std::string list;
-    for (const std::string& name : FmEmulatorNames()) list += (list.empty() ? "" : ", ") + name;
-    return list;
-}
-
-std::string CheckFmOptions(const FmOptions& options) {
+bool CheckFmOptions(const FmOptions& options, std::string* error) {
     if (!options.emulator.empty()) {
         bool known = false;
-        for (const std::string& name : FmEmulatorNames()) known = known || name == options.emulator;
-        if (!known) return "unknown FM emulator '" + options.emulator + "' (choose one of " + FmEmulatorList() + ")";
+        for (const std::string& name : OplEmulatorNames()) known = known || name == options.emulator;
+        if (!known) {
+            *error = "unknown FM emulator '" + options.emulator + "' (choose one of " + OplEmulatorList() + ")";
+            return false;
+        }
     }
     if (!options.wav_path.empty() && options.wav_path == options.opl_log_path) {
-        return "the WAV file and the OPL log cannot both be " + options.wav_path;
+        *error = "the WAV file and the OPL log cannot both be " + options.wav_path;
+        return false;
     }
-    std::string problem;
     for (const std::string* path : {&options.wav_path, &options.opl_log_path}) {
-        if (!path->empty() && !CheckOutputPath(*path, &problem)) return problem;
+        if (!path->empty() && !CheckOutputPath(*path, error)) return false;
     }
-    return "";
+    return true;
 }
 
-void InstallFmCard(const FmOptions& options) {
+bool InstallFmCard(const FmOptions& options, std::string* error) {
     InstalledCard& installed = TheInstalledCard();
-    if (installed.card != nullptr) return;
-    if (std::string error = CheckFmOptions(options); !error.empty()) FailSetup(error);
+    if (installed.card != nullptr) return true;
+    if (!CheckFmOptions(options, error)) return false;
 
-    // A chip is made only for someone who listens: the sound device or a WAV file.
-    const std::string name = options.emulator.empty() ? FmEmulatorNames().front() : options.emulator;
+    // An emulator is made only for someone who listens: the sound device or a WAV file.
+    const std::string name = options.emulator.empty() ? OplEmulatorNames().front() : options.emulator;
     const bool heard = options.realtime_audio || !options.wav_path.empty();
-    installed.card = std::make_unique<FmCard>(heard ? MakeOplEmulator(name, FmCard::SampleRateHz) : nullptr);
+    installed.card = std::make_unique<FmCard>(heard ? MakeOplEmulator(name, FmCard::SampleRateHz) : MakeSilentOpl());
     installed.answers = options.card_present;
     installed.song = options.song;
 
     static FmRunObserver observer(installed, options.frame_period);
-    std::string error;
-    if (!options.opl_log_path.empty()) {
-        if (!observer.log.Open(options.opl_log_path, &error)) FailSetup(error);
-        observer.log_open = true;
-        installed.card->SetWriteRecorder(
-            [](uint32_t tick, uint16_t reg, uint8_t value) { observer.log.Record(tick, reg, value); });
-    }
-    if (!options.wav_path.empty()) {
-        if (!observer.wav.Open(options.wav_path, FmCard::SampleRateHz, &error)) FailSetup(error);
-        observer.wav_open = true;
-        installed.card->SetSampleRecorder(
-            [](const int16_t* samples, size_t count) { observer.wav.Append(samples, count); });
-    }
+    if (!observer.recorder.Open(*installed.card, options.wav_path, options.wav_rate_hz, options.opl_log_path, error))
+        return false;
     Run().AddObserver(&observer);
 
     if (options.realtime_audio && options.card_present) {
         FmCard* card = installed.card.get();
+        std::string audio_error;
         if (!installed.audio.Open(
-                FmCard::SampleRateHz, [card](int16_t* out, size_t count) { card->Render(out, count); }, &error)) {
-            std::fprintf(stderr, "%s: %s; the music plays silently\n", program_invocation_short_name, error.c_str());
+                FmCard::SampleRateHz, [card](int16_t* out, size_t count) { card->Render(out, count); }, &audio_error,
+                /*start=*/false)) {
+            std::fprintf(stderr, "%s: %s; the music plays silently\n", program_invocation_short_name,
+                         audio_error.c_str());
         }
     }
+    return true;
 }
+
+void PauseMusic(bool paused) { TheInstalledCard().audio.Pause(paused); }
 
 }  // namespace host

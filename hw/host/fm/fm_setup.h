@@ -12,8 +12,9 @@ namespace host {
 
 struct FmOptions {
     bool card_present = true;     // false: DetectCard finds no card (--no-sound)
-    std::string emulator;         // one of FmEmulatorNames(); empty: the default
+    std::string emulator;         // one of OplEmulatorNames(); empty: the default
     std::string wav_path;         // what the card played, as 16-bit PCM WAV
+    uint32_t wav_rate_hz = 0;     // the WAV's rate; 0: the card's own 49716 Hz
     std::string opl_log_path;     // every register write as "TICK REG VAL"
     bool realtime_audio = false;  // play on the sound device, ticked by its callback
     // Non-empty: StartSong plays this module instead of the one the program hands
@@ -23,21 +24,22 @@ struct FmOptions {
     FramePeriod frame_period = TextFrame;
 };
 
-// The emulator names --opl accepts, the default first.
-std::vector<std::string> FmEmulatorNames();
-
-// The same names as one line for help and error texts: "nuked, satoh, woody, ken".
-std::string FmEmulatorList();
-
-// A one-line problem with the options (unknown emulator, unwritable path), or "".
-std::string CheckFmOptions(const FmOptions& options);
+// Whether the options can be installed; false with a one-line problem (unknown
+// emulator, unwritable path).
+bool CheckFmOptions(const FmOptions& options, std::string* error);
 
 // Builds the card and hooks it into the run: headless, the card's time follows
 // the display frames (at retrace n it has played up to the start of frame n; at
 // the end of the run, up to the end of the last frame); with realtime audio, the
 // sound device's callback drives it. Without a sound device a warning goes to
 // stderr and the card plays silently, its time following the frames. The WAV and
-// the log are put in place when the run ends. Call it once, after CheckFmOptions.
-void InstallFmCard(const FmOptions& options);
+// the log are put in place when the run ends. Call it once; false with a one-line
+// problem (the options' or a file's) when the card cannot be installed.
+bool InstallFmCard(const FmOptions& options, std::string* error);
+
+// Pause: the sound device asks for nothing, so the card's clock and its music
+// stand still until unpaused (the frames, which the window holds, keep the
+// card's time headless). Nothing without a sound device.
+void PauseMusic(bool paused);
 
 }  // namespace host

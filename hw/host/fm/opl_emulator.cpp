@@ -1,5 +1,7 @@
 #include "hw/host/fm/opl_emulator.h"
 
+#include <algorithm>
+
 #include <adplug/emuopl.h>
 #include <adplug/kemuopl.h>
 #include <adplug/nemuopl.h>
@@ -8,8 +10,34 @@
 namespace host {
 
 namespace {
+
 // Largest block asked of the OPL3 model at once, in samples.
 constexpr size_t MaxStereoBlock = 1024;
+
+// The emulators by name, the default first.
+struct Emulator {
+    const char* name;
+    std::unique_ptr<Copl> (*make)(int rate_hz);
+    bool stereo;  // renders left/right pairs
+};
+const Emulator Emulators[] = {
+    {"nuked", [](int rate_hz) -> std::unique_ptr<Copl> { return std::make_unique<CNemuopl>(rate_hz); }, true},
+    {"satoh", [](int rate_hz) -> std::unique_ptr<Copl> { return std::make_unique<CEmuopl>(rate_hz, true, false); },
+     false},
+    {"woody", [](int rate_hz) -> std::unique_ptr<Copl> { return std::make_unique<CWemuopl>(rate_hz, true, false); },
+     false},
+    {"ken", [](int rate_hz) -> std::unique_ptr<Copl> { return std::make_unique<CKemuopl>(rate_hz, true, false); },
+     false},
+};
+
+// The registers go nowhere and the output is silence.
+class SilentChip : public Copl {
+public:
+    void write(int, int) override {}
+    void init() override {}
+    void update(short* buf, int samples) override { std::fill_n(buf, samples, short(0)); }
+};
+
 }  // namespace
 
 OplEmulator::OplEmulator(std::unique_ptr<Copl> chip, bool stereo) : chip_(std::move(chip)), stereo_(stereo) {
@@ -39,27 +67,31 @@ void OplEmulator::Render(int16_t* out, size_t count) {
 }
 
 const std::vector<std::string>& OplEmulatorNames() {
-    static const std::vector<std::string> names{"nuked", "satoh", "woody", "ken"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const Emulator& emulator : Emulators) list.push_back(emulator.name);
+        return list;
+    }();
     return names;
 }
 
+std::string OplEmulatorList() {
+    std::string list;
+    for (const std::string& name : OplEmulatorNames()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
 std::unique_ptr<OplEmulator> MakeOplEmulator(std::string_view name, uint32_t sample_rate_hz) {
-    const int rate = static_cast<int>(sample_rate_hz);
-    std::unique_ptr<Copl> chip;
-    bool stereo = false;
-    if (name == "nuked") {
-        chip = std::make_unique<CNemuopl>(rate);
-        stereo = true;
-    } else if (name == "satoh") {
-        chip = std::make_unique<CEmuopl>(rate, true, false);
-    } else if (name == "woody") {
-        chip = std::make_unique<CWemuopl>(rate, true, false);
-    } else if (name == "ken") {
-        chip = std::make_unique<CKemuopl>(rate, true, false);
-    } else {
-        return nullptr;
+    for (const Emulator& emulator : Emulators) {
+        if (name != emulator.name) continue;
+        std::unique_ptr<Copl> chip = emulator.make(static_cast<int>(sample_rate_hz));
+        return std::unique_ptr<OplEmulator>(new OplEmulator(std::move(chip), emulator.stereo));
     }
-    return std::unique_ptr<OplEmulator>(new OplEmulator(std::move(chip), stereo));
+    return nullptr;
+}
+
+std::unique_ptr<OplEmulator> MakeSilentOpl() {
+    return std::unique_ptr<OplEmulator>(new OplEmulator(std::make_unique<SilentChip>(), false));
 }
 
 }  // namespace host

@@ -10,13 +10,15 @@
 #include <cstdint>
 #include <deque>
 
+#include "hw/keyboard.h"
+
 namespace host {
 
-inline constexpr uint16_t KeyboardDataPort = 0x60;
+using hw::EscMakeCode;
+using hw::KeyboardDataPort;
+using hw::ReleaseBit;
 
-// Scan code set 1 values the programs and presenters use.
-inline constexpr uint8_t EscMakeCode = 0x01;
-inline constexpr uint8_t ReleaseBit = 0x80;
+// Scan code set 1 values the presenters use beyond the contract's.
 inline constexpr uint8_t ExtendedPrefix = 0xE0;
 // The last byte a program finds at port 60h when it starts: the release of the
 // Enter key that started it from the DOS prompt.

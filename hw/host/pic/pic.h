@@ -13,10 +13,13 @@
 
 #include <cstdint>
 
+#include "hw/keyboard.h"
+
 namespace host {
 
-inline constexpr uint16_t PicMaskPort = 0x21;
-inline constexpr uint8_t KeyboardIrqBit = 0x02;
+using hw::KeyboardIrqBit;
+using hw::PicMaskPort;
+
 // What an AT BIOS leaves at boot: timer, keyboard, cascade and floppy unmasked.
 inline constexpr uint8_t BiosInterruptMask = 0xB8;
 

@@ -3,6 +3,7 @@
 #include <spng.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,74 +52,90 @@ bool Encode(const std::string& path, spng_ihdr ihdr, const spng_plte* palette, s
     return WriteFileAtomically(path, std::span(static_cast<const uint8_t*>(png.get()), length), error);
 }
 
-// The colour index of each pixel and the palette they index, or nothing if the
-// picture has more than 16 colours.
-std::optional<std::vector<uint8_t>> FindPalette(std::span<const uint8_t> rgb, std::vector<uint8_t>* palette) {
-    std::vector<uint8_t> indices(rgb.size() / 3);
-    uint32_t colours[PaletteEntries];
-    int count = 0;
-    uint32_t last_colour = ~0u;
-    uint8_t last_index = 0;
-    for (size_t pixel = 0; pixel < indices.size(); ++pixel) {
-        const uint8_t* level = &rgb[pixel * 3];
-        const uint32_t colour = uint32_t(level[0]) << 16 | uint32_t(level[1]) << 8 | level[2];
-        if (colour != last_colour) {
-            last_index = 0;
-            while (last_index < count && colours[last_index] != colour) ++last_index;
-            if (last_index == count) {
-                if (count == PaletteEntries) return std::nullopt;
-                colours[count++] = colour;
-                palette->insert(palette->end(), level, level + 3);
+// The picture as 4-bit indices into `palette` (two pixels a byte, the left one in
+// the high nibble, each row starting a byte), or nothing if it has more than 16
+// colours.
+class Palettiser {
+public:
+    explicit Palettiser(spng_plte* palette) : palette_(palette) {}
+
+    std::optional<std::vector<uint8_t>> Pack(int width, int height, std::span<const uint8_t> rgb) {
+        std::vector<uint8_t> packed((size_t(width) + 1) / 2 * size_t(height));
+        const uint8_t* pixel = rgb.data();
+        // Pairs of pixels read as one word need two bytes after them.
+        const uint8_t* last_word_pair = rgb.data() + rgb.size() - 8;
+        uint8_t* out = packed.data();
+        uint64_t last_pair = ~uint64_t(0);
+        uint8_t last_byte = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; x += 2) {
+                const bool whole_pair = x + 1 < width;
+                uint64_t pair = ~uint64_t(0);
+                // A pair like the last (the display's flat areas) is one comparison.
+                if (whole_pair && pixel <= last_word_pair) {
+                    std::memcpy(&pair, pixel, sizeof pair);
+                    pair &= PairMask;
+                    if (pair == last_pair) {
+                        *out++ = last_byte;
+                        pixel += 6;
+                        continue;
+                    }
+                }
+                const int left = IndexOf(pixel);
+                const int right = whole_pair ? IndexOf(pixel + 3) : 0;
+                if (left < 0 || right < 0) return std::nullopt;
+                last_pair = pair;
+                last_byte = uint8_t(left << 4 | right);
+                *out++ = last_byte;
+                pixel += whole_pair ? 6 : 3;
             }
-            last_colour = colour;
         }
-        indices[pixel] = last_index;
+        return packed;
     }
-    return indices;
-}
+
+private:
+    static constexpr uint64_t PairMask = (uint64_t(1) << 48) - 1;  // two pixels' six bytes
+
+    // The pixel's palette index, added if new; -1 when the palette is full. Runs of
+    // one colour are the display's usual case: they cost one comparison a pixel.
+    int IndexOf(const uint8_t* level) {
+        const uint32_t colour = uint32_t(level[0]) << 16 | uint32_t(level[1]) << 8 | level[2];
+        if (colour == last_colour_) return last_index_;
+        int index = 0;
+        while (index < int(palette_->n_entries) && colours_[index] != colour) ++index;
+        if (index == int(palette_->n_entries)) {
+            if (index == PaletteEntries) return -1;
+            colours_[index] = colour;
+            palette_->entries[index] = {level[0], level[1], level[2], 0xFF};
+            ++palette_->n_entries;
+        }
+        last_colour_ = colour;
+        last_index_ = index;
+        return index;
+    }
+
+    spng_plte* palette_;
+    uint32_t colours_[PaletteEntries] = {};
+    uint32_t last_colour_ = ~0u;
+    int last_index_ = 0;
+};
 
 }  // namespace
-
-bool WritePalettePng(const std::string& path, int width, int height, std::span<const uint8_t> palette,
-                     std::span<const uint8_t> indices, std::string* error) {
-    const size_t entries = palette.size() / 3;
-    if (width <= 0 || height <= 0 || indices.size() != size_t(width) * size_t(height) || entries == 0 ||
-        entries > PaletteEntries || palette.size() % 3 != 0) {
-        *error = path + ": picture of the wrong size";
-        return false;
-    }
-    spng_plte plte{};
-    plte.n_entries = uint32_t(entries);
-    for (size_t i = 0; i < entries; ++i)
-        plte.entries[i] = {palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2], 0xFF};
-    // Two pixels a byte, the left one in the high nibble; each row starts a byte.
-    const size_t row_bytes = (size_t(width) + 1) / 2;
-    std::vector<uint8_t> packed(row_bytes * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = &indices[size_t(y) * size_t(width)];
-        uint8_t* out = &packed[size_t(y) * row_bytes];
-        for (int x = 0; x + 1 < width; x += 2) *out++ = uint8_t((row[x] & 0x0F) << 4 | (row[x + 1] & 0x0F));
-        if (width % 2 != 0) *out = uint8_t((row[width - 1] & 0x0F) << 4);
-    }
-    spng_ihdr ihdr{};
-    ihdr.width = uint32_t(width);
-    ihdr.height = uint32_t(height);
-    ihdr.bit_depth = PaletteBitDepth;
-    ihdr.color_type = SPNG_COLOR_TYPE_INDEXED;
-    return Encode(path, ihdr, &plte, packed, error);
-}
 
 bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgb, std::string* error) {
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) {
         *error = path + ": picture of the wrong size";
         return false;
     }
-    std::vector<uint8_t> palette;
-    if (const auto indices = FindPalette(rgb, &palette))
-        return WritePalettePng(path, width, height, palette, *indices, error);
     spng_ihdr ihdr{};
     ihdr.width = uint32_t(width);
     ihdr.height = uint32_t(height);
+    spng_plte palette{};
+    if (const auto packed = Palettiser(&palette).Pack(width, height, rgb)) {
+        ihdr.bit_depth = PaletteBitDepth;
+        ihdr.color_type = SPNG_COLOR_TYPE_INDEXED;
+        return Encode(path, ihdr, &palette, *packed, error);
+    }
     ihdr.bit_depth = 8;
     ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
     return Encode(path, ihdr, nullptr, rgb, error);

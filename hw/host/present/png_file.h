@@ -14,9 +14,4 @@ namespace host {
 // False, with a one-line `error`, if it cannot; then no file is left.
 bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgb, std::string* error);
 
-// The same picture given as `indices` (width * height bytes, one a pixel, each
-// below 16) into `palette` (red, green, blue of each index, at most 16 entries).
-bool WritePalettePng(const std::string& path, int width, int height, std::span<const uint8_t> palette,
-                     std::span<const uint8_t> indices, std::string* error);
-
 }  // namespace host

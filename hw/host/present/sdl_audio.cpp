@@ -3,12 +3,29 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 
 namespace host {
 
 namespace {
-// About 20 ms at 49716 Hz: short enough to follow StartSong promptly.
-constexpr Uint16 BufferSamples = 1024;
+// Used when SDL cannot say what the device plays best.
+constexpr int FallbackRateHz = 48000;
+// What lies between the card and the device is about one display frame: the
+// device's buffer, the largest power of two within 19 ms (512 samples at 44100
+// and 48000 Hz: 11.6 and 10.7 ms), and the 5-6 ms the resampler reads ahead.
+constexpr int MaxBufferMs = 19;
+
+Uint16 BufferSamples(int rate_hz) {
+    Uint16 samples = 256;
+    while (uint64_t(samples) * 2 * 1000 <= uint64_t(rate_hz) * MaxBufferMs) samples = Uint16(samples * 2);
+    return samples;
+}
+
+int DeviceRateHz() {
+    SDL_AudioSpec spec{};
+    if (SDL_GetDefaultAudioInfo(nullptr, &spec, 0) == 0 && spec.freq > 0) return spec.freq;
+    return FallbackRateHz;
+}
 
 // The sound libraries SDL tries print their own complaints on stderr when a
 // machine has no sound device; the one line we print says it instead.
@@ -32,37 +49,80 @@ private:
 
 SdlAudio::~SdlAudio() { Close(); }
 
-bool SdlAudio::Open(uint32_t sample_rate_hz, Fill fill, std::string* error) {
+bool SdlAudio::Open(uint32_t source_rate_hz, Fill fill, std::string* error, bool start) {
     Close();
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = std::string("no sound device: ") + SDL_GetError();
         return false;
     }
-    fill_ = std::move(fill);
     SDL_AudioSpec want{};
-    want.freq = static_cast<int>(sample_rate_hz);
+    want.freq = DeviceRateHz();
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = BufferSamples;
+    want.samples = BufferSamples(want.freq);
     want.callback = &SdlAudio::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    // No changes allowed: SDL converts our rate and format to the device's.
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    // The device's rate and channel count are taken as they are: the resampler
+    // meets the rate, and the mono signal goes to every channel.
+    const int allowed = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowed);
     if (device == 0) {
         *error = std::string("no sound device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    fill_ = std::move(fill);
+    resampler_ = Resampler::ForDevice(
+        source_rate_hz, uint32_t(have.freq), [this](int16_t* out, size_t count) { FillSource(out, count); }, error);
+    if (!resampler_) {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     device_ = device;
-    SDL_PauseAudioDevice(device_, 0);
+    channels_ = have.channels;
+    device_rate_hz_ = uint32_t(have.freq);
+    mono_.resize(have.samples);
+    buffer_ms_ = 1000.0 * have.samples / have.freq;
+    paused_ = !start;
+    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
     return true;
 }
 
 void SdlAudio::Callback(void* self, uint8_t* stream, int bytes) {
     auto* audio = static_cast<SdlAudio*>(self);
-    audio->fill_(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
+    size_t frames = size_t(bytes) / sizeof(int16_t) / size_t(audio->channels_);
+    audio->Play(reinterpret_cast<int16_t*>(stream), frames);
+}
+
+void SdlAudio::Play(int16_t* out, size_t frames) {
+    if (double speed = speed_.load(); speed != applied_speed_) {
+        resampler_->SetSpeed(speed);
+        applied_speed_ = speed;
+    }
+    if (mono_.size() < frames) mono_.resize(frames);
+    resampler_->Pull(mono_.data(), frames);
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels_; ++c) *out++ = mono_[i];
+}
+
+void SdlAudio::FillSource(int16_t* out, size_t count) {
+    if (int64_t move = pending_move_.load(); move > 0) {
+        skipped_.resize(count);
+        for (int64_t left = move; left > 0; left -= int64_t(count))
+            fill_(skipped_.data(), std::min(size_t(left), count));
+        pending_move_.fetch_sub(move);
+    } else if (move < 0) {
+        size_t held = std::min(size_t(-move), count);
+        std::fill(out, out + held, int16_t(0));
+        pending_move_.fetch_add(int64_t(held));
+        out += held;
+        count -= held;
+    }
+    fill_(out, count);
+    source_samples_.fetch_add(count);
 }
 
 void SdlAudio::Lock() {
@@ -73,10 +133,21 @@ void SdlAudio::Unlock() {
     if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
+void SdlAudio::Pause(bool paused) {
+    if (device_ == 0 || paused == paused_) return;
+    paused_ = paused;
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+bool SdlAudio::lost() const {
+    return device_ != 0 && !paused_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
+}
+
 void SdlAudio::Close() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
+    resampler_.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

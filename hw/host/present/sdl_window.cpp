@@ -106,13 +106,13 @@ void SdlWindow::Close() {
     window_ = nullptr;
 }
 
-void SdlWindow::OnRetrace(uint32_t frame) {
+void SdlWindow::OnRetrace(uint64_t frame) {
     PollEvents();
     WaitUntilDue(frame);
     Present();
 }
 
-void SdlWindow::OnFrame(uint32_t frame) {
+void SdlWindow::OnFrame(uint64_t frame) {
     if (!texture_) return;
     picture_(rgb_);
     SDL_UpdateTexture(texture_, nullptr, rgb_.data(), settings_.width * 3);
@@ -125,7 +125,7 @@ void SdlWindow::OnEnd(bool) {
     // put it on screen: it gets its display frame like every other one, unless the
     // viewer has closed the window.
     if (unshown_frame_ != 0 && !closed_by_viewer_) {
-        uint32_t shown_from = unshown_frame_ + 1;  // the retrace that would have followed it
+        uint64_t shown_from = unshown_frame_ + 1;  // the retrace that would have followed it
         WaitUntilDue(shown_from);
         Present();
         WaitUntilDue(shown_from + 1);
@@ -162,7 +162,7 @@ void SdlWindow::PollEvents() {
     }
 }
 
-void SdlWindow::WaitUntilDue(uint32_t frame) {
+void SdlWindow::WaitUntilDue(uint64_t frame) {
     auto now = std::chrono::steady_clock::now();
     auto due = base_time_ + FramesDuration(frame - base_frame_, settings_.frame_period);
     if (!paced_ || due + MaxLag < now) {

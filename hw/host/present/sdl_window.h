@@ -62,14 +62,14 @@ public:
                                            std::string* error);
     ~SdlWindow() override;
 
-    void OnRetrace(uint32_t frame) override;
-    void OnFrame(uint32_t frame) override;
+    void OnRetrace(uint64_t frame) override;
+    void OnFrame(uint64_t frame) override;
     void OnEnd(bool by_itself) override;
 
 private:
     SdlWindow(const WindowSettings& settings, PictureSource picture, KeyHandler on_key);
     void PollEvents();
-    void WaitUntilDue(uint32_t frame);
+    void WaitUntilDue(uint64_t frame);
     void Present();
     void Close();
 
@@ -78,14 +78,14 @@ private:
     KeyHandler on_key_;
     std::vector<uint8_t> rgb_;
     bool have_picture_ = false;
-    uint32_t unshown_frame_ = 0;     // a frame whose picture the texture holds but no retrace has shown yet
+    uint64_t unshown_frame_ = 0;     // a frame whose picture the texture holds but no retrace has shown yet
     bool closed_by_viewer_ = false;  // the run ends because the window was closed: nothing more is shown
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     // Pacing: retrace `base_frame_` was due at `base_time_`; later ones follow at the frame period.
     bool paced_ = false;
-    uint32_t base_frame_ = 0;
+    uint64_t base_frame_ = 0;
     std::chrono::steady_clock::time_point base_time_;
 };
 

@@ -1,13 +1,14 @@
 #include "hw/host/present/text_render.h"
 
 #include "hw/host/present/vga_font.h"
+#include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
 
 namespace host {
 namespace {
 
-constexpr int Columns = 80;
-constexpr int Rows = 25;
+constexpr int Columns = TextScreen::Columns;
+constexpr int Rows = TextScreen::Rows;
 
 // The attribute controller's line-graphics mode (on after mode 03h): for the box-drawing
 // codes C0h to DFh the ninth pixel column repeats the eighth, so horizontal lines join;
@@ -18,17 +19,9 @@ constexpr uint8_t LastLineGraphicsCode = 0xDF;
 constexpr uint8_t ForegroundMask = 0x0F;
 constexpr uint8_t BackgroundMask = 0x07;  // bit 7 of the attribute is blink, not intensity
 
-// DAC entries of mode 03h's 16 text colours, 6 bits each: red, green, blue.
-constexpr uint8_t TextDac[16][3] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0x2A}, {0x00, 0x2A, 0x00}, {0x00, 0x2A, 0x2A},
-    {0x2A, 0x00, 0x00}, {0x2A, 0x00, 0x2A}, {0x2A, 0x15, 0x00}, {0x2A, 0x2A, 0x2A},
-    {0x15, 0x15, 0x15}, {0x15, 0x15, 0x3F}, {0x15, 0x3F, 0x15}, {0x15, 0x3F, 0x3F},
-    {0x3F, 0x15, 0x15}, {0x3F, 0x15, 0x3F}, {0x3F, 0x3F, 0x15}, {0x3F, 0x3F, 0x3F},
-};
-
-void DrawCell(uint8_t character, uint8_t attribute, int cell_x, int cell_y, std::span<uint8_t> rgb) {
-    const Rgb8 foreground = TextColour(attribute & ForegroundMask);
-    const Rgb8 background = TextColour((attribute >> 4) & BackgroundMask);
+void DrawCell(const Vga& vga, uint8_t character, uint8_t attribute, int cell_x, int cell_y, std::span<uint8_t> rgb) {
+    const Rgb8 foreground = TextColour(vga, attribute & ForegroundMask);
+    const Rgb8 background = TextColour(vga, (attribute >> 4) & BackgroundMask);
     const bool ninth_repeats = character >= FirstLineGraphicsCode && character <= LastLineGraphicsCode;
     for (int y = 0; y < TextCellHeight; ++y) {
         const uint8_t bits = VgaFont8x16[character][y];
@@ -45,16 +38,16 @@ void DrawCell(uint8_t character, uint8_t attribute, int cell_x, int cell_y, std:
 
 }  // namespace
 
-Rgb8 TextColour(int index) {
-    const uint8_t* dac = TextDac[index & 0x0F];
-    return {Dac6To8(dac[0]), Dac6To8(dac[1]), Dac6To8(dac[2])};
+Rgb8 TextColour(const Vga& vga, int index) {
+    Rgb6 dac = vga.dac(vga.DacEntryOf(uint8_t(index & ForegroundMask)));
+    return {Dac6To8(dac.red), Dac6To8(dac.green), Dac6To8(dac.blue)};
 }
 
-void RenderTextScreen(std::span<const uint8_t> memory, std::span<uint8_t> rgb) {
+void RenderTextScreen(const Vga& vga, std::span<const uint8_t> memory, std::span<uint8_t> rgb) {
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column) {
             size_t cell = (size_t(row) * Columns + column) * 2;
-            DrawCell(memory[cell], memory[cell + 1], column * TextCellWidth, row * TextCellHeight, rgb);
+            DrawCell(vga, memory[cell], memory[cell + 1], column * TextCellWidth, row * TextCellHeight, rgb);
         }
 }
 

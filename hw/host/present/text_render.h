@@ -10,23 +10,28 @@
 #include <cstdint>
 #include <span>
 
+#include "hw/host/vga/text_screen.h"
+#include "hw/host/vga/vga.h"
+
 namespace host {
 
 inline constexpr int TextCellWidth = 9;
 inline constexpr int TextCellHeight = 16;
-inline constexpr int TextPictureWidth = 80 * TextCellWidth;
-inline constexpr int TextPictureHeight = 25 * TextCellHeight;
+inline constexpr int TextPictureWidth = TextScreen::Columns * TextCellWidth;
+inline constexpr int TextPictureHeight = TextScreen::Rows * TextCellHeight;
 
 struct Rgb8 {
     uint8_t red, green, blue;
 };
 
-// The colours of attributes 0 to 15 as mode 03h programs the DAC (6-bit 00h, 15h, 2Ah,
-// 3Fh; colour 6 is brown, 2Ah 15h 00h), scaled to 8 bits as (v * 255 + 31) / 63.
-Rgb8 TextColour(int index);
+// The colour of attribute colour 0 to 15 on `vga`: its DAC entry through the palette
+// registers, scaled to 8 bits as (v * 255 + 31) / 63. After mode 03h these are the 16
+// text colours (6-bit 00h, 15h, 2Ah, 3Fh; colour 6 is brown, 2Ah 15h 00h).
+Rgb8 TextColour(const Vga& vga, int index);
 
 // Draws 4000 bytes of text memory (character, attribute; 160 bytes a row) into
-// `rgb`: TextPictureWidth * TextPictureHeight * 3 bytes, rows top to bottom.
-void RenderTextScreen(std::span<const uint8_t> memory, std::span<uint8_t> rgb);
+// `rgb` in the colours of `vga`: TextPictureWidth * TextPictureHeight * 3 bytes,
+// rows top to bottom.
+void RenderTextScreen(const Vga& vga, std::span<const uint8_t> memory, std::span<uint8_t> rgb);
 
 }  // namespace host

@@ -20,7 +20,17 @@ constexpr uint16_t BytesPerFrame = Channels * BitsPerSample / 8;
 constexpr size_t BlockSamples = 4096;
 }  // namespace
 
+bool WavFile::Open(const std::string& path, uint32_t input_rate_hz, uint32_t file_rate_hz, std::string* error) {
+    if (!Open(path, file_rate_hz, error)) return false;
+    if (input_rate_hz == file_rate_hz) return true;
+    resampler_ = Resampler::ForFile(input_rate_hz, file_rate_hz, error);
+    if (resampler_) return true;
+    file_.Abandon();
+    return false;
+}
+
 bool WavFile::Open(const std::string& path, uint32_t sample_rate_hz, std::string* error) {
+    resampler_.reset();
     if (!file_.Open(path, error)) return false;
     sample_rate_hz_ = sample_rate_hz;
     samples_ = 0;
@@ -51,6 +61,16 @@ std::vector<uint8_t> WavFile::Header() const {
 }
 
 void WavFile::Append(const int16_t* samples, size_t count) {
+    if (!resampler_) {
+        Store(samples, count);
+        return;
+    }
+    converted_.clear();
+    resampler_->Convert(samples, count, &converted_);
+    Store(converted_.data(), converted_.size());
+}
+
+void WavFile::Store(const int16_t* samples, size_t count) {
     if (!file_.is_open() || !failure_.empty()) return;
     if (samples_ + count > MaxSamples) {
         count = static_cast<size_t>(MaxSamples - samples_);
@@ -72,6 +92,12 @@ void WavFile::Append(const int16_t* samples, size_t count) {
 }
 
 bool WavFile::Commit(std::string* error) {
+    if (resampler_) {
+        converted_.clear();
+        resampler_->Finish(&converted_);
+        Store(converted_.data(), converted_.size());
+        resampler_.reset();
+    }
     if (!failure_.empty()) {
         *error = failure_;
         file_.Abandon();

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "hw/host/files/atomic_file.h"
+#include "hw/host/present/resampler.h"
 
 namespace host {
 
@@ -19,7 +21,11 @@ public:
 
     // Starts the file at `path` (under a temporary name); false with a reason.
     bool Open(const std::string& path, uint32_t sample_rate_hz, std::string* error);
+    // The same for samples that come at `input_rate_hz` and are stored at
+    // `file_rate_hz`, converted by libsoxr on the way.
+    bool Open(const std::string& path, uint32_t input_rate_hz, uint32_t file_rate_hz, std::string* error);
 
+    // Samples at the input rate.
     void Append(const int16_t* samples, size_t count);
 
     uint64_t samples() const { return samples_; }
@@ -34,12 +40,15 @@ public:
 
 private:
     std::vector<uint8_t> Header() const;
+    void Store(const int16_t* samples, size_t count);
 
     AtomicFile file_;
     uint32_t sample_rate_hz_ = 0;
     uint64_t samples_ = 0;
     bool truncated_ = false;
-    std::string failure_;  // the first write that failed
+    std::string failure_;                   // the first write that failed
+    std::unique_ptr<Resampler> resampler_;  // when the input comes at another rate
+    std::vector<int16_t> converted_;
 };
 
 }  // namespace host

@@ -1,11 +1,14 @@
 #include "hw/host/vga/graphics_picture.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
 namespace host {
 
 namespace {
+
+constexpr int ColourCount = 16;
 
 // Each byte of a plane holds one bit of eight pixels, bit 7 the leftmost. The
 // table spreads a byte's bits over the eight bytes of a word, leftmost pixel in
@@ -17,11 +20,12 @@ constexpr std::array<uint64_t, 256> SpreadBits = [] {
             if (value & (0x80 >> pixel)) table[value] |= uint64_t(1) << (8 * pixel);
     return table;
 }();
-static_assert(std::endian::native == std::endian::little, "the spread words are stored in little-endian order");
+static_assert(std::endian::native == std::endian::little, "the spread words and colours are little-endian");
 
 // The colour indices of one picture line: 80 bytes of each plane from `address`.
 // The CRTC's address counter wraps at 64 KB, as the planes do.
-void DecodeLine(const uint8_t* const planes[Vga::PlaneCount], uint16_t address, uint8_t* indices) {
+void DecodeLine(const Vga& vga, uint16_t address, uint8_t* indices) {
+    const uint8_t* planes[Vga::PlaneCount] = {vga.plane(0), vga.plane(1), vga.plane(2), vga.plane(3)};
     for (int column = 0; column < GraphicsPictureWidth / 8; ++column, indices += 8) {
         const uint16_t offset = uint16_t(address + column);
         const uint64_t eight = SpreadBits[planes[0][offset]] | SpreadBits[planes[1][offset]] << 1 |
@@ -30,43 +34,33 @@ void DecodeLine(const uint8_t* const planes[Vga::PlaneCount], uint16_t address, 
     }
 }
 
-// Display memory address of each picture line's first byte.
-uint16_t LineAddress(const Vga& vga, int line) {
-    return uint16_t(vga.latched_start() + (line / vga.line_repeat()) * vga.row_bytes());
-}
-
-}  // namespace
-
-std::array<uint8_t, GraphicsColourCount * 3> GraphicsColours(const Vga& vga) {
-    std::array<uint8_t, GraphicsColourCount * 3> colours{};
-    for (int index = 0; index < GraphicsColourCount; ++index) {
+// The red, green and blue (in the low three bytes) the display shows for each
+// colour index, through the palette registers and the DAC.
+std::array<uint32_t, ColourCount> Colours(const Vga& vga) {
+    std::array<uint32_t, ColourCount> colours{};
+    for (int index = 0; index < ColourCount; ++index) {
         Rgb6 level = vga.dac(vga.DacEntryOf(uint8_t(index)));
-        colours[index * 3] = Dac6To8(level.red);
-        colours[index * 3 + 1] = Dac6To8(level.green);
-        colours[index * 3 + 2] = Dac6To8(level.blue);
+        colours[index] =
+            uint32_t(Dac6To8(level.red)) | uint32_t(Dac6To8(level.green)) << 8 | uint32_t(Dac6To8(level.blue)) << 16;
     }
     return colours;
 }
 
-void RenderGraphicsIndices(const Vga& vga, std::span<uint8_t> indices) {
-    if (indices.size() < GraphicsPicturePixels) return;
-    const uint8_t* planes[Vga::PlaneCount] = {vga.plane(0), vga.plane(1), vga.plane(2), vga.plane(3)};
-    for (int line = 0; line < GraphicsPictureHeight; ++line)
-        DecodeLine(planes, LineAddress(vga, line), &indices[size_t(line) * GraphicsPictureWidth]);
-}
+}  // namespace
 
 void RenderGraphicsPicture(const Vga& vga, std::span<uint8_t> rgb) {
     if (rgb.size() < GraphicsPictureBytes) return;
-    const auto colours = GraphicsColours(vga);
-    const uint8_t* planes[Vga::PlaneCount] = {vga.plane(0), vga.plane(1), vga.plane(2), vga.plane(3)};
-    uint8_t line_indices[GraphicsPictureWidth];
+    const auto colours = Colours(vga);
+    const int repeat = vga.line_repeat();
+    uint8_t indices[GraphicsPictureWidth];
     uint8_t* out = rgb.data();
     for (int line = 0; line < GraphicsPictureHeight; ++line) {
-        DecodeLine(planes, LineAddress(vga, line), line_indices);
-        for (uint8_t index : line_indices) {
-            std::memcpy(out, &colours[index * 3], 3);
-            out += 3;
-        }
+        DecodeLine(vga, uint16_t(vga.latched_start() + (line / repeat) * vga.row_bytes()), indices);
+        // Four bytes stored a pixel, three kept: the fourth is overwritten by the
+        // next pixel; the line's last pixel is stored as its three bytes.
+        for (int x = 0; x < GraphicsPictureWidth - 1; ++x, out += 3) std::memcpy(out, &colours[indices[x]], 4);
+        std::memcpy(out, &colours[indices[GraphicsPictureWidth - 1]], 3);
+        out += 3;
     }
 }
 

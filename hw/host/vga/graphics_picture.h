@@ -3,7 +3,6 @@
 // registers to a DAC entry, its 6-bit levels scaled to 8 bits.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -13,15 +12,7 @@ namespace host {
 
 inline constexpr int GraphicsPictureWidth = 640;
 inline constexpr int GraphicsPictureHeight = 400;
-inline constexpr size_t GraphicsPicturePixels = size_t(GraphicsPictureWidth) * GraphicsPictureHeight;
-inline constexpr size_t GraphicsPictureBytes = GraphicsPicturePixels * 3;
-inline constexpr int GraphicsColourCount = 16;
-
-// The 8-bit red, green and blue the display shows for colour indices 0 to 15.
-std::array<uint8_t, GraphicsColourCount * 3> GraphicsColours(const Vga& vga);
-
-// Fills `indices` (GraphicsPicturePixels: rows top to bottom, one colour index a pixel).
-void RenderGraphicsIndices(const Vga& vga, std::span<uint8_t> indices);
+inline constexpr size_t GraphicsPictureBytes = size_t(GraphicsPictureWidth) * GraphicsPictureHeight * 3;
 
 // Fills `rgb` (GraphicsPictureBytes: rows top to bottom, red, green, blue).
 void RenderGraphicsPicture(const Vga& vga, std::span<uint8_t> rgb);

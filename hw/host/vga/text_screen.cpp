@@ -63,12 +63,12 @@ void TextScreen::Write(std::string_view text) {
 }
 
 TextScreen& TheTextScreen() {
-    static TextScreen& screen = []() -> TextScreen& {
-        static TextScreen instance;
-        AddConsoleSink([](std::string_view text) { instance.Write(text); });
-        return instance;
-    }();
+    static TextScreen screen;
     return screen;
+}
+
+void PrintDosTextOnTextScreen() {
+    AddConsoleSink([](std::string_view text) { TheTextScreen().Write(text); });
 }
 
 }  // namespace host

@@ -29,7 +29,11 @@ public:
     int cursor_column = 0;
 };
 
-// The one text screen of this process. Text that DOS prints appears on it.
+// The one text screen of this process.
 TextScreen& TheTextScreen();
+
+// From now on, text that DOS prints also appears on the text screen, as the BIOS
+// teletype writes it. A main calls this once.
+void PrintDosTextOnTextScreen();
 
 }  // namespace host

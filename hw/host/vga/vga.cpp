@@ -1,12 +1,10 @@
 #include "hw/host/vga/vga.h"
 
-#include "hw/host/run_control.h"
-
 namespace host {
 
-namespace {
+using namespace hw;  // the VGA's ports, register indexes and fields
 
-constexpr uint16_t AttributeDataReadPort = 0x3C1;
+namespace {
 
 // Register values the BIOS mode set loads, per mode.
 struct ModeRegisters {
@@ -60,10 +58,10 @@ Rgb6 CgaColour(int entry) {
 
 }  // namespace
 
-Vga::Vga() { SetMode(Mode03Text80x25); }
+Vga::Vga() { SetMode(VideoModeText80x25); }
 
 void Vga::LoadModeRegisters(uint8_t mode) {
-    const ModeRegisters& table = mode == Mode0EGraphics640x200 ? Mode0E : Mode03;
+    const ModeRegisters& table = mode == VideoModeGraphics640x200 ? Mode0E : Mode03;
     for (int i = 0; i < SequencerCount; ++i) sequencer_[i] = table.sequencer[i];
     for (int i = 0; i < GraphicsCount; ++i) graphics_[i] = table.graphics[i];
     for (int i = 0; i < CrtcCount; ++i) crtc_[i] = table.crtc[i];
@@ -71,7 +69,7 @@ void Vga::LoadModeRegisters(uint8_t mode) {
     // The BIOS loads the first 64 DAC entries, the ones the palette registers reach;
     // the rest are left black.
     for (int i = 0; i < DacEntries; ++i)
-        dac_[i] = i >= 64 ? Rgb6{} : mode == Mode0EGraphics640x200 ? CgaColour(i) : EgaColour(i);
+        dac_[i] = i >= 64 ? Rgb6{} : mode == VideoModeGraphics640x200 ? CgaColour(i) : EgaColour(i);
     dac_pixel_mask_ = 0xFF;
     dac_write_index_ = dac_write_component_ = 0;
     dac_read_index_ = dac_read_component_ = 0;
@@ -80,16 +78,16 @@ void Vga::LoadModeRegisters(uint8_t mode) {
 }
 
 void Vga::SetMode(uint8_t mode) {
-    if (mode != Mode0EGraphics640x200 && mode != Mode03Text80x25) return;
+    if (mode != VideoModeGraphics640x200 && mode != VideoModeText80x25) return;
     mode_ = mode;
     LoadModeRegisters(mode);
     // A graphics mode set clears display memory; text memory is the text screen's.
-    if (mode == Mode0EGraphics640x200)
+    if (mode == VideoModeGraphics640x200)
         for (auto& plane : planes_) plane.fill(0);
 }
 
 void Vga::LoadPaletteRegisters(const uint8_t* registers) {
-    for (int i = 0; i < PaletteRegisterCount; ++i) attribute_[i] = registers[i] & 0x3F;
+    for (int i = 0; i < PaletteRegisterCount; ++i) attribute_[i] = field(registers[i], PaletteColour);
     attribute_[AttrOverscan] = registers[PaletteRegisterCount];
 }
 
@@ -132,7 +130,7 @@ void Vga::Out(uint16_t port, uint8_t value) {
         case DacDataPort: {
             // The DAC keeps the low 6 bits of each level; after blue the index moves on.
             Rgb6& entry = dac_[dac_write_index_];
-            uint8_t level = value & 0x3F;
+            uint8_t level = field(value, DacLevel);
             if (dac_write_component_ == 0) entry.red = level;
             if (dac_write_component_ == 1) entry.green = level;
             if (dac_write_component_ == 2) entry.blue = level;
@@ -158,8 +156,9 @@ void Vga::WriteAttribute(uint8_t value) {
     if (!attribute_takes_data_) {
         attribute_index_ = value;
     } else {
-        uint8_t index = attribute_index_ & AttrIndexMask;
-        if (index < AttributeCount) attribute_[index] = index < PaletteRegisterCount ? (value & 0x3F) : value;
+        uint8_t index = field(attribute_index_, AttrIndex);
+        if (index < AttributeCount)
+            attribute_[index] = index < PaletteRegisterCount ? field(value, PaletteColour) : value;
     }
     attribute_takes_data_ = !attribute_takes_data_;
 }
@@ -181,7 +180,7 @@ uint8_t Vga::In(uint16_t port) {
         case AttributePort:
             return attribute_index_;
         case AttributeDataReadPort: {
-            uint8_t index = attribute_index_ & AttrIndexMask;
+            uint8_t index = field(attribute_index_, AttrIndex);
             return index < AttributeCount ? attribute_[index] : 0xFF;
         }
         case DacPixelMaskPort:
@@ -208,27 +207,21 @@ uint8_t Vga::In(uint16_t port) {
 }
 
 uint8_t Vga::DacEntryOf(uint8_t colour_index) const {
-    uint8_t planes = colour_index & attribute_[AttrColourPlaneEnable] & 0x0F;
-    uint8_t palette = attribute_[planes] & 0x3F;
+    uint8_t planes = colour_index & field(attribute_[AttrColourPlaneEnable], ColourPlanes);
+    uint8_t palette = field(attribute_[planes], PaletteColour);
     uint8_t select = attribute_[AttrColourSelect];
-    uint8_t entry = uint8_t((select & 0x0C) << 4);
-    if (attribute_[AttrModeControl] & PaletteSelectBit)
-        entry |= uint8_t(((select & 0x03) << 4) | (palette & 0x0F));
+    uint8_t entry = uint8_t(field(select, ColourSelect76) << 6);
+    if (field(attribute_[AttrModeControl], PaletteSelect))
+        entry |= uint8_t(field(select, ColourSelect54) << 4 | field(palette, PaletteLowBits));
     else
         entry |= palette;
     return entry & dac_pixel_mask_;
 }
 
 namespace {
-
 // Made before main, so the operations reach it without a first-use check on every
-// display byte; the run it latches in is made on its first use, here.
+// display byte.
 Vga vga;
-const bool latched_at_retrace = [] {
-    Run().OnEveryRetrace([] { vga.LatchAtRetrace(); });
-    return true;
-}();
-
 }  // namespace
 
 Vga& TheVga() { return vga; }

@@ -17,25 +17,9 @@
 #include <array>
 #include <cstdint>
 
+#include "hw/vga.h"
+
 namespace host {
-
-// I/O ports of the VGA (colour addressing, as the BIOS sets it up).
-inline constexpr uint16_t AttributePort = 0x3C0;  // index and data, alternately
-inline constexpr uint16_t SequencerIndexPort = 0x3C4;
-inline constexpr uint16_t SequencerDataPort = 0x3C5;
-inline constexpr uint16_t DacPixelMaskPort = 0x3C6;
-inline constexpr uint16_t DacReadIndexPort = 0x3C7;
-inline constexpr uint16_t DacWriteIndexPort = 0x3C8;
-inline constexpr uint16_t DacDataPort = 0x3C9;
-inline constexpr uint16_t GraphicsIndexPort = 0x3CE;
-inline constexpr uint16_t GraphicsDataPort = 0x3CF;
-inline constexpr uint16_t CrtcIndexPort = 0x3D4;
-inline constexpr uint16_t CrtcDataPort = 0x3D5;
-inline constexpr uint16_t InputStatus1Port = 0x3DA;  // bit 3 vertical retrace; reading resets the 3C0h flip-flop
-
-// BIOS video modes the programs set.
-inline constexpr uint8_t Mode03Text80x25 = 0x03;
-inline constexpr uint8_t Mode0EGraphics640x200 = 0x0E;
 
 struct Rgb6 {
     uint8_t red = 0, green = 0, blue = 0;  // 0..63
@@ -43,7 +27,7 @@ struct Rgb6 {
 };
 
 // The DAC's 6-bit level as an 8-bit one, rounded: (v * 255 + 31) / 63.
-constexpr uint8_t Dac6To8(uint8_t level) { return uint8_t((unsigned(level & 0x3F) * 255 + 31) / 63); }
+constexpr uint8_t Dac6To8(uint8_t level) { return uint8_t((unsigned(hw::field(level, hw::DacLevel)) * 255 + 31) / 63); }
 
 class Vga {
 public:
@@ -53,52 +37,11 @@ public:
     static constexpr int PaletteRegisterCount = 16;
     static constexpr int PaletteLoadBytes = PaletteRegisterCount + 1;  // INT 10h AX=1002h: 16 registers, overscan
 
-    // Sequencer (3C4h index, 3C5h data).
-    enum Sequencer : uint8_t {
-        SeqReset = 0x00,
-        SeqClockingMode = 0x01,
-        SeqMapMask = 0x02,  // ----3210  planes a memory write reaches
-        SeqCharacterMap = 0x03,
-        SeqMemoryMode = 0x04,
-        SequencerCount = 0x05,
-    };
-    // Graphics controller (3CEh index, 3CFh data).
-    enum Graphics : uint8_t {
-        GcSetReset = 0x00,
-        GcEnableSetReset = 0x01,
-        GcColourCompare = 0x02,
-        GcDataRotate = 0x03,     // ---FFRRR  function (00 replace), rotate count
-        GcReadMapSelect = 0x04,  // ------PP  plane a memory read returns
-        GcMode = 0x05,           // -CIOR-WW  C 256-colour shift, I interleave, O host odd/even,
-                                 //           R read mode, WW write mode
-        GcMiscellaneous = 0x06,
-        GcColourDontCare = 0x07,
-        GcBitMask = 0x08,  // bits of each byte the write may change
-        GraphicsCount = 0x09,
-    };
-    // CRTC (3D4h index, 3D5h data); a 16-bit write to 3D4h is index low, value high.
-    enum Crtc : uint8_t {
-        CrtcMaxScanLine = 0x09,  // DLBMMMMM  D scan doubling, L line compare bit 9,
-                                 //           B vertical blank start bit 9, M scan lines a row - 1
-        CrtcStartAddressHigh = 0x0C,
-        CrtcStartAddressLow = 0x0D,
-        CrtcOffset = 0x13,  // words a row: bytes a row / 2 in byte mode
-        CrtcLineCompare = 0x18,
-        CrtcCount = 0x19,
-    };
-    static constexpr uint8_t ScanDoublingBit = 0x80;
-    static constexpr uint8_t MaxScanLineMask = 0x1F;
-    // Attribute controller (3C0h): palette registers 00h-0Fh, then these.
-    enum Attribute : uint8_t {
-        AttrModeControl = 0x10,  // P-------  P: bits 5-4 of the DAC index from colour select
-        AttrOverscan = 0x11,
-        AttrColourPlaneEnable = 0x12,  // ----3210  planes that take part in a pixel's colour
-        AttrHorizontalPanning = 0x13,
-        AttrColourSelect = 0x14,  // ----7654  high bits of the DAC index
-        AttributeCount = 0x15,
-    };
-    static constexpr uint8_t AttrIndexMask = 0x1F;
-    static constexpr uint8_t PaletteSelectBit = 0x80;
+    // Registers each unit holds (their indexes and fields are in hw/vga.h).
+    static constexpr int SequencerCount = 0x05;
+    static constexpr int GraphicsCount = 0x09;
+    static constexpr int CrtcCount = 0x19;
+    static constexpr int AttributeCount = 0x15;
 
     // As the BIOS leaves it when DOS runs a program: mode 03h.
     Vga();
@@ -154,26 +97,30 @@ public:
 
     // State, for presenters and tests.
     uint8_t mode() const { return mode_; }
-    bool graphics() const { return (graphics_[GcMiscellaneous] & 0x01) != 0; }
+    bool graphics() const { return hw::field(graphics_[hw::GcMiscellaneous], hw::GraphicsEnable) != 0; }
     const uint8_t* plane(int index) const { return planes_[index & 3].data(); }
     Rgb6 dac(int entry) const { return dac_[entry & 0xFF]; }
     uint8_t sequencer(uint8_t index) const { return sequencer_[index % SequencerCount]; }
     uint8_t graphics_register(uint8_t index) const { return graphics_[index % GraphicsCount]; }
     uint8_t crtc(uint8_t index) const { return crtc_[index % CrtcCount]; }
     uint8_t attribute(uint8_t index) const { return attribute_[index % AttributeCount]; }
-    uint8_t map_mask() const { return sequencer_[SeqMapMask] & 0x0F; }
-    uint8_t read_map() const { return graphics_[GcReadMapSelect] & 0x03; }
+    uint8_t map_mask() const { return hw::field(sequencer_[hw::SeqMapMask], hw::MapMaskPlanes); }
+    uint8_t read_map() const { return hw::field(graphics_[hw::GcReadMapSelect], hw::ReadMapPlane); }
     uint8_t palette_register(int index) const { return attribute_[index & 0x0F]; }
-    uint8_t overscan() const { return attribute_[AttrOverscan]; }
+    uint8_t overscan() const { return attribute_[hw::AttrOverscan]; }
     uint8_t dac_pixel_mask() const { return dac_pixel_mask_; }
-    bool scan_doubling() const { return (crtc_[CrtcMaxScanLine] & ScanDoublingBit) != 0; }
+    bool scan_doubling() const { return hw::field(crtc_[hw::CrtcMaxScanLine], hw::ScanDoubling) != 0; }
     // Start address in the CRTC registers, and the one latched for the frame on screen.
-    uint16_t start_address() const { return uint16_t(crtc_[CrtcStartAddressHigh] << 8 | crtc_[CrtcStartAddressLow]); }
+    uint16_t start_address() const {
+        return uint16_t(crtc_[hw::CrtcStartAddressHigh] << 8 | crtc_[hw::CrtcStartAddressLow]);
+    }
     uint16_t latched_start() const { return latched_start_; }
     // Display memory bytes a row of the picture.
-    uint16_t row_bytes() const { return uint16_t(crtc_[CrtcOffset] * 2); }
+    uint16_t row_bytes() const { return uint16_t(crtc_[hw::CrtcOffset] * 2); }
     // Scan lines each row of display memory is shown on.
-    int line_repeat() const { return (scan_doubling() ? 2 : 1) * ((crtc_[CrtcMaxScanLine] & MaxScanLineMask) + 1); }
+    int line_repeat() const {
+        return (scan_doubling() ? 2 : 1) * (hw::field(crtc_[hw::CrtcMaxScanLine], hw::MaxScanLine) + 1);
+    }
     // The DAC entry a pixel of colour index 0..15 shows, through the palette registers.
     uint8_t DacEntryOf(uint8_t colour_index) const;
 
@@ -187,7 +134,7 @@ private:
     std::array<uint8_t, CrtcCount> crtc_{};
     std::array<uint8_t, AttributeCount> attribute_{};
     std::array<Rgb6, DacEntries> dac_{};
-    uint8_t mode_ = Mode03Text80x25;
+    uint8_t mode_ = hw::VideoModeText80x25;
     uint8_t sequencer_index_ = 0;
     uint8_t graphics_index_ = 0;
     uint8_t crtc_index_ = 0;
@@ -201,7 +148,7 @@ private:
     uint16_t latched_start_ = 0;
 };
 
-// The VGA of this process; its start address is latched at every retrace of Run().
+// The VGA of this process; the retrace wait latches its start address.
 Vga& TheVga();
 
 }  // namespace host

@@ -11,29 +11,29 @@ using host::TheVga;
 using host::Vga;
 
 void SetDisplayStart(uint16_t offset) {
-    TheVga().OutWord(host::CrtcIndexPort, uint16_t((offset & 0xFF00) | Vga::CrtcStartAddressHigh));
-    TheVga().OutWord(host::CrtcIndexPort, uint16_t((offset << 8) | Vga::CrtcStartAddressLow));
+    TheVga().OutWord(hw::CrtcIndexPort, uint16_t((offset & 0xFF00) | hw::CrtcStartAddressHigh));
+    TheVga().OutWord(hw::CrtcIndexPort, uint16_t((offset << 8) | hw::CrtcStartAddressLow));
 }
 
-void SetWritePlanes(uint8_t mask) { TheVga().OutWord(host::SequencerIndexPort, uint16_t(mask << 8 | Vga::SeqMapMask)); }
+void SetWritePlanes(uint8_t mask) { TheVga().OutWord(hw::SequencerIndexPort, uint16_t(mask << 8 | hw::SeqMapMask)); }
 
 void SetReadPlane(uint8_t plane) {
-    TheVga().OutWord(host::GraphicsIndexPort, uint16_t(plane << 8 | Vga::GcReadMapSelect));
+    TheVga().OutWord(hw::GraphicsIndexPort, uint16_t(plane << 8 | hw::GcReadMapSelect));
 }
 
 uint8_t ReadCrtc(uint8_t index) {
-    TheVga().Out(host::CrtcIndexPort, index);
-    return TheVga().In(host::CrtcDataPort);
+    TheVga().Out(hw::CrtcIndexPort, index);
+    return TheVga().In(hw::CrtcDataPort);
 }
 
 void WriteCrtc(uint8_t index, uint8_t value) {
-    TheVga().Out(host::CrtcIndexPort, index);
-    TheVga().Out(host::CrtcDataPort, value);
+    TheVga().Out(hw::CrtcIndexPort, index);
+    TheVga().Out(hw::CrtcDataPort, value);
 }
 
-void SetDacWriteIndex(uint8_t index) { TheVga().Out(host::DacWriteIndexPort, index); }
+void SetDacWriteIndex(uint8_t index) { TheVga().Out(hw::DacWriteIndexPort, index); }
 
-void WriteDacData(uint8_t value) { TheVga().Out(host::DacDataPort, value); }
+void WriteDacData(uint8_t value) { TheVga().Out(hw::DacDataPort, value); }
 
 // A display byte is a load or a store on the real machine; with link-time
 // optimisation these two go into the logic's loops instead of being called.
@@ -47,7 +47,7 @@ void SetVideoMode(uint8_t mode) {
     // Leaving graphics ends the frame in progress: it is shown as it stands.
     if (TheVga().graphics()) host::Run().ShowPendingFrame();
     TheVga().SetMode(mode);
-    if (mode == host::Mode03Text80x25) host::TheTextScreen().SetMode03();
+    if (mode == hw::VideoModeText80x25) host::TheTextScreen().SetMode03();
 }
 
 void LoadPaletteRegisters(const uint8_t* registers) { TheVga().LoadPaletteRegisters(registers); }

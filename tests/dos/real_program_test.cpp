@@ -1,0 +1,87 @@
+// The real SPHERE.COM and TITLE.COM, unmodified, in a DOSBox window on an X server
+// of the test's own, with keys typed by xdotool as a user would. DOSBox's shell
+// records what each program printed and its return code; CHECK.COM records the
+// keyboard interrupt's mask bit and the timer tick vector before and after.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/dos/dosbox.h"
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/virtual_display.h"
+
+namespace {
+
+// The shell truncates a redirection target even when an IF is false, so every
+// record is appended.
+std::vector<std::string> CheckedRun(const std::string& program) {
+    return {"CHECK.COM >> BEFORE.TXT", program + " >> OUT.TXT", "if errorlevel 1 echo failed >> RC.TXT",
+            "if not errorlevel 1 echo 0 >> RC.TXT", "CHECK.COM >> AFTER.TXT"};
+}
+
+void ExpectEndedCleanly(const TempFolder& folder, const std::string& expected_output) {
+    EXPECT_EQ(ReadFile(folder / "OUT.TXT"), expected_output);
+    EXPECT_EQ(ReadFile(folder / "RC.TXT").substr(0, 1), "0") << ReadFile(folder / "RC.TXT");
+    std::string before = ReadFile(folder / "BEFORE.TXT");
+    EXPECT_NE(before.find("IRQ1 MASKED 0 INT 1C "), std::string::npos) << before;
+    EXPECT_EQ(ReadFile(folder / "AFTER.TXT"), before);
+}
+
+// The program, unmodified, between two runs of CHECK.COM, in a window; `key` is
+// typed `key_after` its start.
+void RunWithKey(const TempFolder& folder, const std::string& com, const std::string& dos_name,
+                std::chrono::seconds key_after, const std::string& key) {
+    CopyInto(folder.path(), com, dos_name);
+    CopyInto(folder.path(), CHECK_COM, "CHECK.COM");
+    DosBoxSetup setup;
+    setup.cycles = "fixed 20000";
+    setup.commands = CheckedRun(dos_name);
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "no X server";
+    DosBoxResult run = RunDosBoxInWindow(folder.path(), setup, display.name(), [&](const std::string& window) {
+        ASSERT_FALSE(window.empty()) << "no DOSBox window";
+        // CHECK.COM's record says the program is about to start: keys typed
+        // before it would wait in the shell's buffer.
+        ASSERT_TRUE(WaitForFile(folder / "BEFORE.TXT", std::chrono::seconds(30)));
+        std::this_thread::sleep_for(key_after);
+        TypeKeys(display.name(), window, key);
+        WaitForFile(folder / "AFTER.TXT", std::chrono::seconds(60));
+    });
+    EXPECT_TRUE(run.ended) << run.log;
+}
+
+// ESC during the fly-in: the first page is typed and erased, the sphere drops,
+// the bars slide out, and the intro ends by itself with its sign-off line.
+TEST(DosBoxPrograms, SphereEndsAfterEscWithTheSignOffLine) {
+    TempFolder folder;
+    RunWithKey(folder, SPHERE_COM, "SPHERE.COM", std::chrono::seconds(5), "Escape");
+    RunResult host = RunProgram(SPHEREINTRO_BIN, {"--headless", "--esc-at", "300"});
+    ASSERT_EQ(host.exit_code, 0);
+    ExpectEndedCleanly(folder, host.out);  // the line as DOS prints it, CR LF
+}
+
+TEST(DosBoxPrograms, TitleCardEndsOnAKeyWithBurp) {
+    TempFolder folder;
+    RunWithKey(folder, TITLE_COM, "TITLE.COM", std::chrono::seconds(3), "space");
+    ExpectEndedCleanly(folder, "- burp -\r\n");
+}
+
+// With DOSBox's FM card and Sound Blaster turned off, the kit finds no card and
+// the show runs without music to the same end.
+TEST(DosBoxPrograms, TitleCardWithoutAnFmCardRunsSilentlyToBurp) {
+    TempFolder folder;
+    CopyInto(folder.path(), TITLE_TEST_COM, "TITTEST.COM");
+    CopyInto(folder.path(), CHECK_COM, "CHECK.COM");
+    DosBoxSetup setup;
+    setup.fm_card = false;
+    setup.commands = CheckedRun("TITTEST.COM K50");
+    DosBoxResult run = RunDosBoxHeadless(folder.path(), setup);
+    ASSERT_TRUE(run.ended) << run.log;
+    ExpectEndedCleanly(folder, "FM card: none\r\n- burp -\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The card's 49716 Hz to a device's or a file's rate: a tone keeps its pitch
+// and level, a file's length follows the ratio, and a pulled converter takes
+// the card's samples at the nominal ratio times the speed it is set to.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "hw/host/present/resampler.h"
+
+namespace host {
+namespace {
+
+constexpr uint32_t CardRateHz = 49716;
+
+std::vector<int16_t> Tone(double hz, size_t count) {
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i) samples[i] = int16_t(16000 * std::sin(2 * M_PI * hz * double(i) / CardRateHz));
+    return samples;
+}
+
+// Upward zero crossings a second, and the RMS level, away from the filter's edges.
+std::pair<double, double> PitchAndLevel(const std::vector<int16_t>& s, uint32_t rate_hz) {
+    const size_t from = s.size() / 10, to = s.size() - s.size() / 10;
+    int crossings = 0;
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) {
+        crossings += s[i - 1] < 0 && s[i] >= 0;
+        sum += double(s[i]) * s[i];
+    }
+    const double seconds = double(to - from) / rate_hz;
+    return {crossings / seconds, std::sqrt(sum / double(to - from))};
+}
+
+TEST(Resampler, AFileKeepsTheTonesPitchLevelAndLength) {
+    for (uint32_t rate : {44100u, 48000u}) {
+        std::string error;
+        auto resampler = Resampler::ForFile(CardRateHz, rate, &error);
+        ASSERT_TRUE(resampler) << error;
+        const std::vector<int16_t> tone = Tone(1000, CardRateHz);
+        std::vector<int16_t> out;
+        for (size_t at = 0; at < tone.size(); at += 4096)
+            resampler->Convert(tone.data() + at, std::min<size_t>(4096, tone.size() - at), &out);
+        resampler->Finish(&out);
+        EXPECT_NEAR(double(out.size()), double(rate), 1.0) << rate;
+        auto [pitch, level] = PitchAndLevel(out, rate);
+        EXPECT_NEAR(pitch, 1000, 2) << rate;
+        EXPECT_NEAR(level, 16000 / std::sqrt(2.0), 100) << rate;
+    }
+}
+
+TEST(Resampler, PulledItTakesTheCardsSamplesAtTheTrimmedRatio) {
+    for (double speed : {1.0, 1.004, 0.996}) {
+        std::string error;
+        size_t made = 0;
+        auto resampler = Resampler::ForDevice(
+            CardRateHz, 48000,
+            [&made](int16_t* out, size_t count) {
+                const std::vector<int16_t> tone = Tone(1000, made + count);
+                std::copy(tone.begin() + made, tone.end(), out);
+                made += count;
+            },
+            &error);
+        ASSERT_TRUE(resampler) << error;
+        resampler->SetSpeed(speed);
+        std::vector<int16_t> out(47 * 1024);  // about a second, in device buffers
+        for (size_t at = 0; at < out.size(); at += 1024) resampler->Pull(out.data() + at, 1024);
+        // What the converter holds back is at most one block of input.
+        EXPECT_NEAR(double(resampler->input_taken()), CardRateHz * speed * double(out.size()) / 48000, 300) << speed;
+        auto [pitch, level] = PitchAndLevel(out, 48000);
+        EXPECT_NEAR(pitch, 1000 * speed, 3) << speed;
+        EXPECT_NEAR(level, 16000 / std::sqrt(2.0), 150) << speed;
+    }
+}
+
+}  // namespace
+}  // namespace host
