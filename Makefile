@@ -6,7 +6,7 @@ SANITIZE_BUILD ?= build-sanitize
 THREAD_BUILD ?= build-thread
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run run-titlecard test test-sanitize test-thread bench compare clean
+.PHONY: all deps configure build web run run-titlecard test test-sanitize test-thread bench compare clean
 
 all: build
 
@@ -18,6 +18,24 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+	@if command -v emcmake >/dev/null; then $(MAKE) --no-print-directory web; fi
+
+# The page: $(BUILD)/web/index.html with a .js and a .wasm for each program, built
+# by Debian's emscripten (whose tools find Debian's acorn only through NODE_PATH)
+# from the logic, the host's model of the PC and the web presenters. The FM chip's
+# source comes from npm, as package-lock.json pins it; the text font from the host build.
+WEB_BUILD ?= $(BUILD)/web-cmake
+web: export NODE_PATH := /usr/share/nodejs
+web: configure node_modules/.package-lock.json
+	@command -v emcmake >/dev/null || { echo "make web needs emscripten: scripts/install-deps installs it" >&2; exit 1; }
+	@cmake --build $(BUILD) -j $(JOBS) --target vga_font
+	@emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBBSADS_WEB_OUT=$(abspath $(BUILD))/web \
+	  -DBBSADS_VGA_FONT_CPP=$(abspath $(BUILD))/generated/vga_font_8x16.cpp >$(BUILD)/web-configure.log 2>&1 \
+	  || { cat $(BUILD)/web-configure.log; exit 1; }
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+node_modules/.package-lock.json: package.json package-lock.json
+	@npm ci --no-audit --no-fund --loglevel=error
 
 # Without a display the intro says so; the hint shows a headless run to try instead.
 run: build

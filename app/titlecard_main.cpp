@@ -1,5 +1,8 @@
 // titlecard on the modelled PC: the colour text screen, the BIOS key buffer and an
-// FM card, shown in a window with sound, or headless for tests and captures.
+// FM card, shown in a window with sound, on the terminal, or headless for tests and
+// captures; or the card's screens written as ANSI art.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +12,7 @@
 
 #include "app/common_options.h"
 #include "app/interrupt_stop.h"
+#include "app/titlecard_ansi.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
 #include "hw/host/fm/opl_emulator.h"
@@ -17,6 +21,7 @@
 #include "hw/host/present/sdl_window.h"
 #include "hw/host/present/text_render.h"
 #include "hw/host/run_control.h"
+#include "hw/host/terminal/terminal_presenter.h"
 #include "hw/host/vga/screen_dumps.h"
 #include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
@@ -33,6 +38,9 @@ struct TitleCardOptions {
     std::string opl_log_path;
     std::string song_path;
     std::string emulator;
+    bool terminal = false;
+    std::string ansi_path;
+    std::string ansi_cycle_folder;
 };
 
 void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options) {
@@ -46,7 +54,43 @@ void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options
                               "write every OPL register write as a line TICK REG VAL");
     app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
     app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::OplEmulatorList())->type_name("NAME");
+    auto* terminal = app.add_flag("--terminal", options.terminal,
+                                  "show the card on this terminal in ANSI colours (the default without a display)");
+    terminal->excludes("--headless");
+    auto* ansi = host::AddOutputPathOption(app, "--ansi", options.ansi_path,
+                                           "write the card's first screen as an ANSI art file and end");
+    auto* ansi_cycle = app.add_option("--ansi-cycle", options.ansi_cycle_folder,
+                                      "write the card's six screens as ANSI art files into DIR and end")
+                           ->type_name("DIR");
+    // The exports write the stored screens without running the show: nothing a run
+    // would make can go with them.
+    for (auto* exporter : {ansi, ansi_cycle})
+        for (const char* run_option : {"--headless", "--frames", "--dump", "--shot", "--key-at", "--no-sound", "--wav",
+                                       "--opl-log", "--song", "--opl", "--terminal"})
+            exporter->excludes(run_option);
     host::ParseOptionsOrExit(app, argc, argv, options.common);
+}
+
+// --ansi and --ansi-cycle: the files, then the end of the program.
+void ExportAnsiAndExit(const CLI::App& app, const TitleCardOptions& options) {
+    std::string folder = options.ansi_cycle_folder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::string problem;
+    if (!folder.empty() && !host::CheckAnsiCycleFolder(folder, &problem)) host::UsageError(app, problem);
+    bool written = (options.ansi_path.empty() || host::WriteCardAnsi(options.ansi_path, &problem)) &&
+                   (folder.empty() || host::WriteCardAnsiCycle(folder, &problem));
+    if (!written) {
+        std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), problem.c_str());
+        std::exit(1);
+    }
+    std::exit(0);
+}
+
+// Without a display to open a window on, a user at a terminal sees the card there.
+bool ShowOnTerminal(const TitleCardOptions& options) {
+    if (options.terminal) return true;
+    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    return !options.common.headless && !display && ::isatty(STDOUT_FILENO);
 }
 
 // A slip of the keyboard must not put a recording or a picture in place of the module.
@@ -92,6 +136,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Shows the board's title card with its music until a key is pressed.", "titlecard"};
     TitleCardOptions options;
     ParseOrExit(app, argc, argv, options);
+    if (!options.ansi_path.empty() || !options.ansi_cycle_folder.empty()) ExportAnsiAndExit(app, options);
 
     host::FmOptions fm = FmOptionsOrExit(app, options);
 
@@ -110,8 +155,15 @@ int main(int argc, char** argv) {
     for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
     if (!capture.empty()) run.AddObserver(&capture);
 
+    static std::unique_ptr<host::TerminalPresenter> terminal;
     static std::unique_ptr<host::SdlWindow> window;
-    if (!options.common.headless) {
+    if (ShowOnTerminal(options)) {
+        std::string error;
+        terminal = host::TerminalPresenter::Open(
+            host::TextFrame, [](uint16_t key) { host::TheBiosKeyBuffer().Push(key); }, &error);
+        if (!terminal) host::UsageError(app, error);
+        run.AddObserver(terminal.get());
+    } else if (!options.common.headless) {
         std::string error;
         window = host::SdlWindow::Open(
             {"titlecard", host::TextPictureWidth, host::TextPictureHeight, host::TextFrame},

@@ -1,5 +1,7 @@
 #include "hw/host/present/sdl_keys.h"
 
+#include "hw/host/keyboard/us_layout.h"
+
 namespace host {
 
 namespace {
@@ -141,24 +143,14 @@ Set1Key ToSet1(SDL_Scancode key) {
     }
 }
 
-// The US-layout characters of the BIOS for scan codes 00h..39h, unshifted and shifted.
-constexpr char Plain[] =
-    "\0\x1b"
-    "1234567890-=\b\tqwertyuiop[]\r\0asdfghjkl;'`\0\\zxcvbnm,./\0*\0 ";
-constexpr char Shifted[] =
-    "\0\x1b"
-    "!@#$%^&*()_+\b\tQWERTYUIOP{}\r\0ASDFGHJKL:\"~\0|ZXCVBNM<>?\0*\0 ";
-static_assert(sizeof(Plain) == 0x3A + 1 && sizeof(Shifted) == 0x3A + 1);
-
 uint8_t BiosCharacter(Set1Key key, SDL_Keymod mods) {
     if (key.extended) return key.code == 0x1C ? '\r' : key.code == 0x35 ? '/' : 0;
-    if (key.code >= 0x3A) return 0;
     bool shift = (mods & KMOD_SHIFT) != 0;
-    char plain = Plain[key.code];
+    char plain = char(UsLayoutCharacter(key.code, false));
     bool letter = plain >= 'a' && plain <= 'z';
     if (letter && (mods & KMOD_CAPS)) shift = !shift;
     if (mods & KMOD_CTRL) return letter ? uint8_t(plain - 'a' + 1) : 0;
-    return uint8_t(shift ? Shifted[key.code] : plain);
+    return UsLayoutCharacter(key.code, shift);
 }
 
 }  // namespace

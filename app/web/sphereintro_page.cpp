@@ -1,0 +1,62 @@
+// The sphere intro in a web page: the modelled VGA and keyboard controller, shown
+// on the page's canvas and typed on from the page. The page calls web_run on the
+// click; the test hook's calls come before it.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "hw/host/keyboard/keyboard_controller.h"
+#include "hw/host/run_control.h"
+#include "hw/host/vga/graphics_picture.h"
+#include "hw/host/vga/screen_dumps.h"
+#include "hw/host/vga/vga.h"
+#include "hw/web/page_presenter.h"
+#include "sphereintro/entry.h"
+
+namespace {
+
+// An ESC press is released this many retraces after it was pressed, as with --esc-at.
+constexpr uint32_t EscReleaseDelayFrames = 3;
+
+void TypeKey(const host::KeyEvent& key) {
+    host::KeyboardController& keyboard = host::TheKeyboardController();
+    if (key.extended) keyboard.Receive(host::ExtendedPrefix);
+    keyboard.Receive(key.pressed ? key.scan_code : uint8_t(key.scan_code | host::ReleaseBit));
+}
+
+web::PagePresenter& Presenter() {
+    static web::PagePresenter presenter(
+        {host::GraphicsPictureWidth, host::GraphicsPictureHeight, host::GraphicsFrame},
+        [](std::span<uint8_t> rgb) { host::RenderGraphicsPicture(host::TheVga(), rgb); },
+        [] { return host::GraphicsDump(host::TheVga()); }, TypeKey);
+    return presenter;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_set_paced(int paced) { Presenter().SetPaced(paced != 0); }
+
+EMSCRIPTEN_KEEPALIVE void web_dump_at(uint32_t frame) { Presenter().DumpAt(frame); }
+
+// ESC pressed as retrace `frame` begins and released three retraces later.
+EMSCRIPTEN_KEEPALIVE void web_esc_at(uint32_t frame) {
+    host::KeyboardController& keyboard = host::TheKeyboardController();
+    host::Run().At(frame, [&keyboard] { keyboard.Receive(host::EscMakeCode); });
+    host::Run().At(frame + EscReleaseDelayFrames,
+                   [&keyboard] { keyboard.Receive(host::EscMakeCode | host::ReleaseBit); });
+}
+
+// The intro takes no other keys from a script.
+EMSCRIPTEN_KEEPALIVE void web_key_at(uint32_t) {}
+
+EMSCRIPTEN_KEEPALIVE void web_run() {
+    host::PrintDosTextOnTextScreen();
+    host::Run().SetProcessEnd(std::exit);
+    host::Run().AddObserver(&Presenter());
+    IntroMain();
+}
+}

@@ -1,0 +1,77 @@
+// The page's view of the modelled PC: a RunObserver that shows each display frame
+// on the page's canvas, paced by the page's animation frames to the display's
+// rate, and hands the keys typed on the page to the program.
+//
+// As each retrace begins it waits, letting the browser run, until that retrace
+// is due (the window's rule: retrace n of a run is due n - b frame periods after
+// retrace b, the first one or the one after a stall of more than 100 ms), then
+// gives the program the keys typed meanwhile and puts the last completed frame on
+// the canvas. As each frame completes it takes the frame's picture, and a dump of
+// it when the test hook asked for that frame. When the run ends the last frame is
+// shown and the page gets what DOS printed.
+//
+// Unpaced (the test hook's choice), retraces are not waited for: the browser gets
+// a turn every few milliseconds and the run goes as fast as the page allows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hw/host/present/sdl_window.h"
+#include "hw/host/run_control.h"
+#include "hw/host/virtual_clock.h"
+
+namespace web {
+
+struct PageSettings {
+    int width = 640;  // picture size in pixels
+    int height = 400;
+    host::FramePeriod frame_period = host::GraphicsFrame;
+};
+
+class PagePresenter : public host::RunObserver {
+public:
+    // Fills width * height * 3 bytes (RGB, rows top to bottom) with the frame just completed.
+    using PictureSource = std::function<void(std::span<uint8_t> rgb)>;
+    // The bytes of a dump of the frame just completed, as the host's --dump writes them.
+    using DumpSource = std::function<std::vector<uint8_t>()>;
+    using KeyHandler = std::function<void(const host::KeyEvent&)>;
+
+    PagePresenter(PageSettings settings, PictureSource picture, DumpSource dump, KeyHandler on_key);
+
+    void DumpAt(uint64_t frame) { dump_frames_.insert(frame); }
+    void SetPaced(bool paced) { paced_ = paced; }
+
+    void OnRetrace(uint64_t frame) override;
+    void OnFrame(uint64_t frame) override;
+    void OnEnd(bool by_itself) override;
+
+private:
+    void TakePicture(uint64_t frame);
+    void WaitUntilDue(uint64_t frame);
+    void TakeKeys();
+    void Present();
+
+    PageSettings settings_;
+    PictureSource picture_;
+    DumpSource dump_;
+    KeyHandler on_key_;
+    std::set<uint64_t> dump_frames_;
+    std::vector<uint8_t> rgb_;
+    std::vector<uint8_t> rgba_;
+    uint64_t picture_frame_ = 0;  // the frame whose picture rgba_ holds, 0 before the first
+    std::string printed_;         // what DOS printed during the run
+    bool paced_ = true;
+    // Pacing: retrace `base_frame_` was due at `base_ms_`; later ones follow at the frame period.
+    bool started_ = false;
+    uint64_t base_frame_ = 0;
+    double base_ms_ = 0;
+    double last_yield_ms_ = 0;  // when the browser last had its turn
+    bool yield_next_ = false;   // unpaced: the browser gets its turn at the next retrace
+};
+
+}  // namespace web

@@ -1,0 +1,40 @@
+// The live pacing's arithmetic: display frames as durations, exact to the nanosecond
+// from the dot clock and the dots of a frame, for runs of any length.
+#include <gtest/gtest.h>
+
+#include "hw/host/frame_pacer.h"
+
+namespace {
+
+using host::FramePacer;
+
+TEST(FramePacer, FramesAsDurationsFromTheDotClock) {
+    struct Case {
+        uint64_t frames;
+        host::FramePeriod period;
+        int64_t nanoseconds;
+    };
+    const Case cases[] = {
+        {0, host::TextFrame, 0},
+        // 900 dots x 449 lines at 28.322 MHz: 404100 / 28322000 s, 14.268 ms.
+        {1, host::TextFrame, 14268060},
+        // As many frames as the clock has dots a second: exactly the dots of a frame in seconds.
+        {28322000, host::TextFrame, 404100 * int64_t(1000000000)},
+        // A 32-bit frame count (two years at 70 Hz) still exact: the product fits in 64 bits.
+        {4294967295u, host::TextFrame, 61280851 * int64_t(1000000000) + 772809123},
+        // 800 dots x 449 lines at 25.175 MHz: 359200 / 25175000 s.
+        {25175000, host::GraphicsFrame, 359200 * int64_t(1000000000)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FramePacer::FramesDuration(c.frames, c.period).count(), c.nanoseconds) << c.frames;
+}
+
+TEST(FramePacer, EachRetraceWaitsForItsDueTime) {
+    FramePacer pacer(host::TextFrame);
+    auto start = std::chrono::steady_clock::now();
+    pacer.WaitUntilDue(1);  // starts the count
+    pacer.WaitUntilDue(8);  // seven frames later: 99.9 ms
+    EXPECT_GE(std::chrono::steady_clock::now() - start, FramePacer::FramesDuration(7, host::TextFrame));
+}
+
+}  // namespace
