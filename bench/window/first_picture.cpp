@@ -37,6 +37,14 @@ void Stop(pid_t child) {
     waitpid(child, nullptr, 0);
 }
 
+// A window can be gone by the time its damage is asked for (a program that tries
+// a window and gives it up); that window simply drew nothing.
+int IgnoreGoneWindow(Display*, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+    std::fprintf(stderr, "first_picture: X error %d\n", error->error_code);
+    std::exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +65,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "first_picture: the X server has no DAMAGE extension\n");
         return 1;
     }
+    XSetErrorHandler(IgnoreGoneWindow);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
