@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 THREAD_BUILD ?= build-thread
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build web run run-titlecard test test-sanitize test-thread test-fuzz bench clean
+.PHONY: all deps configure build web run run-titlecard test test-sanitize test-thread test-fuzz bench compare clean
 
 all: build
 
@@ -76,6 +76,12 @@ test-fuzz: deps
 
 bench: configure
 	@BUILD=$(BUILD) bench/run.sh
+
+# The programs side by side with DOSBox and adplay on this machine (bench/README.md);
+# ROUNDS=N and WINDOW_SECONDS=S make a quicker run.
+compare: build
+	@scripts/install-deps compare
+	@BUILD=$(BUILD) bench/compare.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD) $(FUZZ_BUILD)

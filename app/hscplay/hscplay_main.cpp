@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     CLI::App app{
         "Plays a song module on an emulated OPL2 FM card: on the sound device, showing the order\n"
         "position, pattern, row, speed and time, until the end, q or Ctrl-C; with --wav into a WAV\n"
-        "file as fast as it renders (by default one pass of the song, up to where it starts again).\n"
+        "file (or with --opl none into a register log) as fast as it renders (by default one pass\n"
+        "of the song, up to where it starts again).\n"
         "Keys while playing on a terminal: space pauses, left/right go to the previous/next order\n"
         "position, 1-9 mute or unmute a channel, q quits.",
         "hscplay"};
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         return host::UsageExitCode;
     }
     const uint64_t pass_samples = host::TickSample(line.summary.pass_ends.front(), host::FmCard::SampleRateHz);
-    host::EndProcess(line.playback.wav_path.empty() ? host::PlayLive(playback, pass_samples)
-                                                    : host::RenderToFile(playback));
+    // Without an emulator nothing is heard: the log is rendered like a WAV.
+    const bool render = !line.playback.wav_path.empty() || line.playback.emulator == host::NoEmulatorName;
+    host::EndProcess(render ? host::RenderToFile(playback) : host::PlayLive(playback, pass_samples));
 }

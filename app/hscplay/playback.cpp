@@ -11,7 +11,8 @@ namespace host {
 bool Playback::Start(const PlaybackOptions& options, const std::vector<uint8_t>& module, std::string* error) {
     module_ = module;
     const std::string& name = options.emulator.empty() ? OplEmulatorNames().front() : options.emulator;
-    std::unique_ptr<OplEmulator> chip = MakeOplEmulator(name, FmCard::SampleRateHz);
+    std::unique_ptr<OplEmulator> chip =
+        name == NoEmulatorName ? MakeSilentOpl() : MakeOplEmulator(name, FmCard::SampleRateHz);
     if (chip == nullptr) {
         *error = "unknown FM emulator '" + name + "'";
         return false;

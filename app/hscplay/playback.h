@@ -13,8 +13,11 @@
 
 namespace host {
 
+// --opl none: no emulator; the card takes the writes for a log and sounds nothing.
+inline constexpr const char* NoEmulatorName = "none";
+
 struct PlaybackOptions {
-    std::string emulator;  // empty: the default
+    std::string emulator;  // empty: the default; NoEmulatorName: none
     std::string wav_path;
     uint32_t wav_rate_hz = 0;  // 0: the card's own rate
     std::string opl_log_path;

@@ -1,15 +1,17 @@
 // DOS services on the modelled PC: the print goes to the console, the exit ends the run.
 #include "hw/dos.h"
 
-#include <cstring>
+#include <cstddef>
 
 #include "hw/host/run_control.h"
 
 namespace hw {
 
 void DosPrint(const char* dollar_terminated) {
-    const char* end = std::strchr(dollar_terminated, '$');
-    size_t length = end ? static_cast<size_t>(end - dollar_terminated) : std::strlen(dollar_terminated);
+    // The text ends at its '$'; the programs' texts carry no NUL after it, so the
+    // scan is for either, never past the '$'.
+    size_t length = 0;
+    while (dollar_terminated[length] != '$' && dollar_terminated[length] != '\0') ++length;
     host::ConsoleWrite({dollar_terminated, length});
 }
 

@@ -209,6 +209,27 @@ TEST_F(Hscplay, SecondsSetTheLength) {
     EXPECT_EQ(fs::file_size(wav), 44 + 2 * 74574u);  // 1.5 s at 49716 Hz
 }
 
+// With no emulator the log is rendered as fast as the player runs, nothing played:
+// the same writes as a render that also makes the sound, one pass unless told.
+TEST_F(Hscplay, ALogWithoutAnEmulatorHoldsTheWritesOfARenderWithSound) {
+    const std::string rendered = Out("render.log"), alone = Out("alone.log");
+    ASSERT_EQ(RunHscplay({In("song.hsc"), "--ticks", "20", "--wav", Out("out.wav"), "--opl-log", rendered}).exit_code,
+              0);
+    RunResult r = RunHscplay({In("song.hsc"), "--ticks", "20", "--opl", "none", "--opl-log", alone},
+                             {"SDL_AUDIODRIVER=no-such-driver"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // no sound device was asked for
+    EXPECT_EQ(Lines(alone), Lines(rendered));
+    ASSERT_EQ(RunHscplay({In("song.hsc"), "--opl", "none", "--opl-log", alone}).exit_code, 0);
+    EXPECT_EQ(Lines(alone).back().substr(0, 4), "128 ");  // 64 rows of two ticks
+    // Nothing to hear: a WAV, or no log, is refused.
+    fs::remove(alone);
+    EXPECT_EQ(RunHscplay({In("song.hsc"), "--opl", "none", "--wav", Out("x.wav"), "--opl-log", alone}).exit_code, 2);
+    EXPECT_EQ(RunHscplay({In("song.hsc"), "--opl", "none"}).exit_code, 2);
+    EXPECT_FALSE(fs::exists(alone));
+    EXPECT_FALSE(fs::exists(Out("x.wav")));
+}
+
 TEST_F(Hscplay, PlayingLiveWritesWhatARenderWrites) {
     // The same ticks, whether a render, the sound device's callback (SDL's dummy
     // device) or, with no sound device at all or one that goes away at its first

@@ -177,28 +177,39 @@ TEST_F(FilesTest, OutputsNamingOneFileHaveOneIdentity) {
     EXPECT_NE(identity(file), identity(folder_ + "/file.txt2"));
 }
 
+// A picture of at most 16 colours is stored as 4-bit palette indices (an odd width
+// pads its rows' last byte), one of more colours as RGB; either decodes to the
+// very pixels given.
 TEST_F(FilesTest, PngHoldsThePictureGiven) {
-    const int width = 5, height = 3;
-    std::vector<uint8_t> rgb(width * height * 3);
-    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 17);
-    std::string path = folder_ + "/p.png", error;
-    ASSERT_TRUE(WritePng(path, width, height, rgb, &error)) << error;
+    struct Case {
+        int width, height, colours;
+        uint8_t colour_type;
+    };
+    for (const Case& c : {Case{5, 3, 2, SPNG_COLOR_TYPE_INDEXED}, Case{7, 4, 16, SPNG_COLOR_TYPE_INDEXED},
+                          Case{6, 3, 17, SPNG_COLOR_TYPE_TRUECOLOR}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", " + std::to_string(c.colours) +
+                     " colours");
+        std::vector<uint8_t> rgb(size_t(c.width * c.height * 3));
+        for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t((i / 3 % size_t(c.colours)) * 15 + i % 3);
+        std::string path = folder_ + "/p.png", error;
+        ASSERT_TRUE(WritePng(path, c.width, c.height, rgb, &error)) << error;
 
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
-    spng_ctx* ctx = spng_ctx_new(0);
-    spng_set_png_buffer(ctx, png.data(), png.size());
-    spng_ihdr ihdr{};
-    ASSERT_EQ(spng_get_ihdr(ctx, &ihdr), 0);
-    EXPECT_EQ(ihdr.width, 5u);
-    EXPECT_EQ(ihdr.height, 3u);
-    EXPECT_EQ(ihdr.color_type, SPNG_COLOR_TYPE_TRUECOLOR);
-    std::vector<uint8_t> decoded(rgb.size());
-    ASSERT_EQ(spng_decode_image(ctx, decoded.data(), decoded.size(), SPNG_FMT_RGB8, 0), 0);
-    spng_ctx_free(ctx);
-    EXPECT_EQ(decoded, rgb);
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+        spng_ctx* ctx = spng_ctx_new(0);
+        spng_set_png_buffer(ctx, png.data(), png.size());
+        spng_ihdr ihdr{};
+        ASSERT_EQ(spng_get_ihdr(ctx, &ihdr), 0);
+        EXPECT_EQ(ihdr.width, uint32_t(c.width));
+        EXPECT_EQ(ihdr.height, uint32_t(c.height));
+        EXPECT_EQ(ihdr.color_type, c.colour_type);
+        std::vector<uint8_t> decoded(rgb.size());
+        ASSERT_EQ(spng_decode_image(ctx, decoded.data(), decoded.size(), SPNG_FMT_RGB8, 0), 0);
+        spng_ctx_free(ctx);
+        EXPECT_EQ(decoded, rgb);
 
-    EXPECT_FALSE(WritePng(path, width, height + 1, rgb, &error));  // size does not match
+        EXPECT_FALSE(WritePng(path, c.width, c.height + 1, rgb, &error));  // size does not match
+    }
 }
 
 }  // namespace

@@ -109,8 +109,8 @@ TEST(TitleCardShow, ShotIsA720By400Picture) {
     auto be32 = [&](size_t at) { return uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
     EXPECT_EQ(be32(16), 720u);
     EXPECT_EQ(be32(20), 400u);
-    EXPECT_EQ(png[24], 8);  // 8 bits a channel
-    EXPECT_EQ(png[25], 2);  // RGB
+    EXPECT_EQ(png[24], 4);  // the 16 text colours as 4-bit indices
+    EXPECT_EQ(png[25], 3);  // into a palette of their RGB
 }
 
 // With the card answering, the song plays until the exit and the run still ends by the key.

@@ -102,8 +102,10 @@ bool InstallFmCard(const FmOptions& options, std::string* error) {
     if (installed.card != nullptr) return true;
     if (!CheckFmOptions(options, error)) return false;
 
+    // An emulator is made only for someone who listens: the sound device or a WAV file.
     const std::string name = options.emulator.empty() ? OplEmulatorNames().front() : options.emulator;
-    installed.card = std::make_unique<FmCard>(MakeOplEmulator(name, FmCard::SampleRateHz));
+    const bool heard = options.realtime_audio || !options.wav_path.empty();
+    installed.card = std::make_unique<FmCard>(heard ? MakeOplEmulator(name, FmCard::SampleRateHz) : MakeSilentOpl());
     installed.answers = options.card_present;
     installed.song = options.song;
 

@@ -1,5 +1,7 @@
 #include "hw/host/fm/opl_emulator.h"
 
+#include <algorithm>
+
 #include <adplug/emuopl.h>
 #include <adplug/kemuopl.h>
 #include <adplug/nemuopl.h>
@@ -26,6 +28,14 @@ const Emulator Emulators[] = {
      false},
     {"ken", [](int rate_hz) -> std::unique_ptr<Copl> { return std::make_unique<CKemuopl>(rate_hz, true, false); },
      false},
+};
+
+// The registers go nowhere and the output is silence.
+class SilentChip : public Copl {
+public:
+    void write(int, int) override {}
+    void init() override {}
+    void update(short* buf, int samples) override { std::fill_n(buf, samples, short(0)); }
 };
 
 }  // namespace
@@ -78,6 +88,10 @@ std::unique_ptr<OplEmulator> MakeOplEmulator(std::string_view name, uint32_t sam
         return std::unique_ptr<OplEmulator>(new OplEmulator(std::move(chip), emulator.stereo));
     }
     return nullptr;
+}
+
+std::unique_ptr<OplEmulator> MakeSilentOpl() {
+    return std::unique_ptr<OplEmulator>(new OplEmulator(std::make_unique<SilentChip>(), false));
 }
 
 }  // namespace host

@@ -29,6 +29,7 @@ public:
 
 private:
     friend std::unique_ptr<OplEmulator> MakeOplEmulator(std::string_view, uint32_t);
+    friend std::unique_ptr<OplEmulator> MakeSilentOpl();
     OplEmulator(std::unique_ptr<Copl> chip, bool stereo);
 
     std::unique_ptr<Copl> chip_;
@@ -44,5 +45,9 @@ std::string OplEmulatorList();
 
 // The emulator called `name`, rendering at `sample_rate_hz`; nullptr for an unknown name.
 std::unique_ptr<OplEmulator> MakeOplEmulator(std::string_view name, uint32_t sample_rate_hz);
+
+// A chip that takes every write and sounds nothing, at no cost: for a register
+// log that nobody hears.
+std::unique_ptr<OplEmulator> MakeSilentOpl();
 
 }  // namespace host

@@ -1,4 +1,6 @@
-// PNG pictures of the modelled display (8-bit RGB, no alpha), written whole or not at all.
+// PNG pictures of the modelled display, written whole or not at all. The display
+// shows at most 16 colours at a time: such a picture is stored as 4-bit palette
+// indices, a sixth of its RGB bytes, and deflates in a fraction of the time.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +10,8 @@
 namespace host {
 
 // Writes `rgb` (width * height * 3 bytes, rows top to bottom, red first) as a PNG
-// file at `path`. False, with a one-line `error`, if it cannot; then no file is left.
+// file at `path`: with a palette if it has at most 16 colours, else as 8-bit RGB.
+// False, with a one-line `error`, if it cannot; then no file is left.
 bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgb, std::string* error);
 
 }  // namespace host

@@ -206,14 +206,6 @@ uint8_t Vga::In(uint16_t port) {
     }
 }
 
-uint8_t Vga::ReadMemory(uint16_t offset) const { return planes_[read_map()][offset]; }
-
-void Vga::WriteMemory(uint16_t offset, uint8_t value) {
-    uint8_t mask = map_mask();
-    for (int plane = 0; plane < PlaneCount; ++plane)
-        if (mask & (1 << plane)) planes_[plane][offset] = value;
-}
-
 uint8_t Vga::DacEntryOf(uint8_t colour_index) const {
     uint8_t planes = colour_index & field(attribute_[AttrColourPlaneEnable], ColourPlanes);
     uint8_t palette = field(attribute_[planes], PaletteColour);
@@ -226,9 +218,12 @@ uint8_t Vga::DacEntryOf(uint8_t colour_index) const {
     return entry & dac_pixel_mask_;
 }
 
-Vga& TheVga() {
-    static Vga vga;
-    return vga;
-}
+namespace {
+// Made before main, so the operations reach it without a first-use check on every
+// display byte.
+Vga vga;
+}  // namespace
+
+Vga& TheVga() { return vga; }
 
 }  // namespace host

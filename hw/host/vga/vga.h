@@ -51,9 +51,41 @@ public:
     void OutWord(uint16_t port, uint16_t value);
     uint8_t In(uint16_t port);
 
-    // Display memory at A000h:offset.
-    uint8_t ReadMemory(uint16_t offset) const;
-    void WriteMemory(uint16_t offset, uint8_t value);
+    // Display memory at A000h:offset. Every display byte a program draws comes
+    // through here, so both are inline. The map masks the programs use (one plane,
+    // planes 1 and 2 together, all four) are a store or a few each, with the plane
+    // numbers constant: the compiler then knows a store cannot change the map mask
+    // and reads it once for a whole loop. Any other mask tests its bits one by one.
+    uint8_t ReadMemory(uint16_t offset) const { return planes_[read_map()][offset]; }
+    void WriteMemory(uint16_t offset, uint8_t value) {
+        const uint8_t mask = map_mask();
+        switch (mask) {
+            case 0x01:
+                planes_[0][offset] = value;
+                return;
+            case 0x02:
+                planes_[1][offset] = value;
+                return;
+            case 0x04:
+                planes_[2][offset] = value;
+                return;
+            case 0x08:
+                planes_[3][offset] = value;
+                return;
+            case 0x06:
+                planes_[1][offset] = planes_[2][offset] = value;
+                return;
+            case 0x0F:
+                planes_[0][offset] = planes_[1][offset] = planes_[2][offset] = planes_[3][offset] = value;
+                return;
+            default:
+                break;
+        }
+        if (mask & 0x01) planes_[0][offset] = value;
+        if (mask & 0x02) planes_[1][offset] = value;
+        if (mask & 0x04) planes_[2][offset] = value;
+        if (mask & 0x08) planes_[3][offset] = value;
+    }
 
     // INT 10h AH=00h. Mode 0Eh clears all four planes. Other modes than 0Eh and 03h are not modelled.
     void SetMode(uint8_t mode);

@@ -35,9 +35,16 @@ void SetDacWriteIndex(uint8_t index) { TheVga().Out(hw::DacWriteIndexPort, index
 
 void WriteDacData(uint8_t value) { TheVga().Out(hw::DacDataPort, value); }
 
-uint8_t ReadDisplay(uint16_t offset) { return TheVga().ReadMemory(offset); }
+// A display byte is a load or a store on the real machine; with link-time
+// optimisation these two go into the logic's loops instead of being called. GCC
+// wants `inline` beside always_inline, but hw/vga.h declares them for both builds
+// as plain functions, so its warning is silenced here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+[[gnu::always_inline]] uint8_t ReadDisplay(uint16_t offset) { return TheVga().ReadMemory(offset); }
 
-void WriteDisplay(uint16_t offset, uint8_t value) { TheVga().WriteMemory(offset, value); }
+[[gnu::always_inline]] void WriteDisplay(uint16_t offset, uint8_t value) { TheVga().WriteMemory(offset, value); }
+#pragma GCC diagnostic pop
 
 void SetVideoMode(uint8_t mode) {
     // Leaving graphics ends the frame in progress: it is shown as it stands.
