@@ -18,7 +18,7 @@ void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options) {
     app.add_flag("--fullscreen", options.fullscreen, "start in fullscreen (Alt+Enter or F11 toggles it)");
     app.add_option("--scale", options.scale, "a window N times the picture's 4:3 size (640x480 or 720x540)")
         ->type_name("N")
-        ->check(CLI::Range(1, MaxScale));
+        ->check(WholeNumberCheck(1, MaxScale));
     AddOutputPathOption(app, "--pacing-log", options.pacing_log,
                         "write a line a display frame: frame, when due and when shown (microseconds)");
     app.add_flag("--close-at-end", options.close_at_end,

@@ -53,6 +53,8 @@ TEST(Options, BadCommandLinesAreRefusedBeforeAnythingIsWritten) {
         {{"--frames", "1e3"}, "--frames"},
         {{"--esc-at", "nan"}, "--esc-at"},
         {{"--frames", "4294967296"}, "--frames"},
+        {{"--scale", "0x2"}, "--scale"},
+        {{"--scale", "nan"}, "--scale"},
         {{"extra"}, "extra"},
     };
     for (const std::string& program : Programs()) {
