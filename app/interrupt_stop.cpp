@@ -14,6 +14,8 @@ void Catch(int signal_number) { caught_signal = signal_number; }
 
 }  // namespace
 
+bool InterruptCaught() { return caught_signal != 0; }
+
 void StopRunOnInterrupt() {
     std::signal(SIGINT, Catch);
     std::signal(SIGTERM, Catch);

@@ -7,4 +7,7 @@ namespace host {
 
 void StopRunOnInterrupt();
 
+// Whether Ctrl-C or SIGTERM has come (the run ends at its next retrace).
+bool InterruptCaught();
+
 }  // namespace host

@@ -1,5 +1,8 @@
 // The sphere intro on the modelled PC: the command line, the keyboard events it
 // schedules, the captures and the window, then the intro itself.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -7,13 +10,16 @@
 #include <vector>
 
 #include "app/common_options.h"
+#include "app/front_end_options.h"
 #include "app/interrupt_stop.h"
 #include "hw/host/keyboard/keyboard_controller.h"
 #include "hw/host/present/frame_capture.h"
 #include "hw/host/present/graphics_trace.h"
 #include "hw/host/present/sdl_window.h"
+#include "hw/host/present/video_recording.h"
 #include "hw/host/run_control.h"
 #include "hw/host/vga/graphics_picture.h"
+#include "hw/host/vga/graphics_picture_cache.h"
 #include "hw/host/vga/screen_dumps.h"
 #include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
@@ -24,9 +30,14 @@ namespace {
 
 // An ESC press is released this many retraces after it was pressed.
 constexpr uint32_t EscReleaseDelayFrames = 3;
+// Without ESC the intro never ends: 205 frames of opening, 200 of fly-in, then
+// pages of 1042 frames for ever. A recording made without a key stops after the
+// fourth page, one full cycle of the text.
+constexpr uint32_t OneCycleFrames = 205 + 200 + 4 * 1042;
 
 struct IntroOptions {
     host::CommonOptions common;
+    host::FrontEndOptions front_end;
     std::vector<uint32_t> esc_at;
     bool esc_hold = false;
     std::string trace;
@@ -40,6 +51,7 @@ void ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** ar
     app.add_flag("--esc-hold", options.esc_hold, "ESC is held down before the intro starts and never released");
     host::AddOutputPathOption(app, "--trace", options.trace,
                               "write a line a display frame: frame, display start, DAC entry 0 (R G B)");
+    host::AddFrontEndOptions(app, options.front_end);
     host::ParseOptionsOrExit(app, argc, argv, options.common);
 }
 
@@ -69,17 +81,26 @@ int main(int argc, char** argv) {
     host::Vga& vga = host::TheVga();
     host::PrintDosTextOnTextScreen();
     host::Run().SetProcessEnd(std::exit);
-    host::Run().SetFrameLimit(options.common.frames);
+    const bool without_end = options.esc_at.empty() && !options.esc_hold && options.common.frames == 0;
+    const bool record_one_cycle = options.common.headless && !options.front_end.record.empty() && without_end;
+    host::Run().SetFrameLimit(record_one_cycle ? OneCycleFrames : options.common.frames);
     host::StopRunOnInterrupt();
     ScheduleKeys(options);
+    // The window and the recording take every frame: only the lines that changed are drawn again.
+    static host::GraphicsPictureCache picture_cache;
+    auto picture = [&vga](std::span<uint8_t> rgb) {
+        std::span<const uint8_t> drawn = picture_cache.Render(vga);
+        std::copy(drawn.begin(), drawn.end(), rgb.begin());
+    };
 
     std::unique_ptr<host::SdlWindow> window;
     if (!options.common.headless) {
         std::string error;
-        window = host::SdlWindow::Open(
-            {"sphereintro", host::GraphicsPictureWidth, host::GraphicsPictureHeight, host::GraphicsFrame},
-            [&vga](std::span<uint8_t> rgb) { host::RenderGraphicsPicture(vga, rgb); }, TypeKey, &error);
-        if (!window) host::UsageError(app, error);
+        window =
+            host::SdlWindow::Open(host::WindowSettingsFor(options.front_end, app.get_name(), host::GraphicsPictureWidth,
+                                                          host::GraphicsPictureHeight, host::GraphicsFrame),
+                                  picture, TypeKey, &error);
+        if (!window) host::UsageError(app, error + host::NoWindowAdvice("run with --headless (--shot, --record)"));
     }
 
     static host::GraphicsTrace trace(vga, app.get_name());
@@ -94,6 +115,19 @@ int main(int argc, char** argv) {
     for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
     for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
     if (!capture.empty()) host::Run().AddObserver(&capture);
+    static host::VideoRecording recording;
+    if (!options.front_end.record.empty()) {
+        host::RecordingSettings settings;
+        settings.path = options.front_end.record;
+        settings.program = app.get_name();
+        settings.width = host::GraphicsPictureWidth;
+        settings.height = host::GraphicsPictureHeight;
+        settings.frame_period = host::GraphicsFrame;
+        settings.total_frames = host::Run().frame_limit();
+        settings.show_progress = options.common.headless && isatty(STDERR_FILENO);
+        host::StartRecordingOrExit(app, recording, settings, picture);
+        host::Run().AddObserver(&recording);
+    }
     if (window) host::Run().AddObserver(window.get());
 
     IntroMain();

@@ -3,6 +3,7 @@
 // captures; or the card's screens written as ANSI art.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "app/common_options.h"
+#include "app/front_end_options.h"
 #include "app/interrupt_stop.h"
 #include "app/titlecard_ansi.h"
+#include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
 #include "hw/host/fm/opl_emulator.h"
@@ -20,6 +23,7 @@
 #include "hw/host/present/frame_capture.h"
 #include "hw/host/present/sdl_window.h"
 #include "hw/host/present/text_render.h"
+#include "hw/host/present/video_recording.h"
 #include "hw/host/run_control.h"
 #include "hw/host/terminal/terminal_presenter.h"
 #include "hw/host/vga/screen_dumps.h"
@@ -31,6 +35,7 @@ namespace {
 
 struct TitleCardOptions {
     host::CommonOptions common;
+    host::FrontEndOptions front_end;
     std::vector<uint32_t> key_at;
     bool no_sound = false;
     std::string wav_path;
@@ -54,6 +59,7 @@ void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options
                               "write every OPL register write as a line TICK REG VAL");
     app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
     app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::OplEmulatorList())->type_name("NAME");
+    host::AddFrontEndOptions(app, options.front_end);
     auto* terminal = app.add_flag("--terminal", options.terminal,
                                   "show the card on this terminal in ANSI colours (the default without a display)");
     terminal->excludes("--headless");
@@ -95,7 +101,8 @@ bool ShowOnTerminal(const TitleCardOptions& options) {
 
 // A slip of the keyboard must not put a recording or a picture in place of the module.
 void RefuseOutputsOnSong(const CLI::App& app, const TitleCardOptions& options) {
-    std::vector<std::string> outputs{options.wav_path, options.opl_log_path};
+    std::vector<std::string> outputs{options.wav_path, options.opl_log_path, options.front_end.record,
+                                     options.front_end.pacing_log};
     for (const host::FrameFile& file : options.common.dumps) outputs.push_back(file.path);
     for (const host::FrameFile& file : options.common.shots) outputs.push_back(file.path);
     for (const std::string& out : outputs) {
@@ -147,6 +154,12 @@ int main(int argc, char** argv) {
     host::StopRunOnInterrupt();
     for (uint32_t frame : options.key_at) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
 
+    // The window and the recording take every frame: only the changed cells are drawn again.
+    static host::TextPictureCache picture_cache;
+    auto picture = [](std::span<uint8_t> rgb) {
+        std::span<const uint8_t> drawn = picture_cache.Render(host::TheVga(), host::TheTextScreen().memory);
+        std::copy(drawn.begin(), drawn.end(), rgb.begin());
+    };
     static host::FrameCapture capture("titlecard", [] { return host::TextDump(host::TheTextScreen()); },
                                       {host::TextPictureWidth, host::TextPictureHeight, [](std::span<uint8_t> rgb) {
                                            host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb);
@@ -165,14 +178,33 @@ int main(int argc, char** argv) {
         run.AddObserver(terminal.get());
     } else if (!options.common.headless) {
         std::string error;
-        window = host::SdlWindow::Open(
-            {"titlecard", host::TextPictureWidth, host::TextPictureHeight, host::TextFrame},
-            [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb); },
-            StoreKey, &error);
-        if (!window) host::UsageError(app, error);
-        run.AddObserver(window.get());
+        host::WindowSettings settings = host::WindowSettingsFor(
+            options.front_end, app.get_name(), host::TextPictureWidth, host::TextPictureHeight, host::TextFrame);
+        settings.on_pause = host::PauseMusic;
+        window = host::SdlWindow::Open(settings, picture, StoreKey, &error);
+        if (!window)
+            host::UsageError(app, error + host::NoWindowAdvice("run titlecard --terminal, or --headless (--shot, "
+                                                               "--record, --wav)"));
     }
 
+    static host::VideoRecording recording;
+    if (!options.front_end.record.empty()) {
+        host::RecordingSettings settings;
+        settings.path = options.front_end.record;
+        settings.program = app.get_name();
+        settings.width = host::TextPictureWidth;
+        settings.height = host::TextPictureHeight;
+        settings.frame_period = host::TextFrame;
+        settings.sample_rate_hz = fm.card_present ? host::FmCard::SampleRateHz : 0;
+        settings.total_frames = run.frame_limit();
+        settings.show_progress = options.common.headless && isatty(STDERR_FILENO);
+        host::StartRecordingOrExit(app, recording, settings, picture);
+        fm.sample_sink = [](const int16_t* samples, size_t count) { recording.AddSamples(samples, count); };
+    }
+    // The card's observer first: the recording takes the run's last samples, and the
+    // window waits on the viewer only once every file is complete.
     if (std::string error; !host::InstallFmCard(fm, &error)) host::UsageError(app, error);
+    if (!options.front_end.record.empty()) run.AddObserver(&recording);
+    if (window) run.AddObserver(window.get());
     TitleCardMain();
 }

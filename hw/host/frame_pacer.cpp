@@ -4,12 +4,8 @@
 
 namespace host {
 
-namespace {
-constexpr auto MaxLag = std::chrono::milliseconds(100);
-}  // namespace
-
 std::chrono::nanoseconds FramePacer::FramesDuration(uint64_t frames, FramePeriod period) {
-    // frames * dots / clock seconds, split so the product stays in 64 bits.
+    // frames * dots / clock seconds, split so the product stays in 64 bits for any run.
     uint64_t dots = frames * period.dots;
     uint64_t whole_s = dots / period.clock_hz;
     uint64_t rest_ns = (dots % period.clock_hz) * 1000000000ull / period.clock_hz;
@@ -17,15 +13,22 @@ std::chrono::nanoseconds FramePacer::FramesDuration(uint64_t frames, FramePeriod
 }
 
 void FramePacer::WaitUntilDue(uint64_t frame) {
-    auto now = std::chrono::steady_clock::now();
-    auto due = base_time_ + FramesDuration(frame - base_frame_, period_);
-    if (!started_ || due + MaxLag < now) {
-        started_ = true;
-        base_frame_ = frame;
-        base_time_ = now;
-        return;
-    }
+    auto now = Clock::now();
+    if (!started_) Start(frame, now);
+    auto due = Due(frame);
     if (due > now) std::this_thread::sleep_until(due);
+}
+
+void FramePacer::Start(uint64_t frame, Clock::time_point now) {
+    started_ = true;
+    first_frame_ = frame;
+    first_due_ = now;
+    started_at_ = now;
+}
+
+FramePacer::Clock::time_point FramePacer::Due(uint64_t frame) const {
+    if (frame <= first_frame_) return first_due_;
+    return first_due_ + std::chrono::duration_cast<Clock::duration>(FramesDuration(frame - first_frame_, period_));
 }
 
 }  // namespace host

@@ -56,6 +56,7 @@ public:
 
     // Stops the run after display frame `last_frame` is shown (0: no limit).
     void SetFrameLimit(uint64_t last_frame) { frame_limit_ = last_frame; }
+    uint64_t frame_limit() const { return frame_limit_; }
 
     // Runs `event` as retrace `frame` begins, after the devices have latched.
     void At(uint64_t frame, std::function<void()> event);

@@ -395,6 +395,12 @@ TEST_F(HscplayOnTerminal, KeysSkipMutePauseAndQuitWithTheTerminalGivenBack) {
     ASSERT_TRUE(WaitFor("pos 00  pat 00")) << screen;
     Press("2 ");
     ASSERT_TRUE(WaitFor("muted 9  [paused]")) << screen;
+    // Paused, the song's clock stands still: the line is redrawn, the time the same.
+    const size_t paused_at = screen.rfind('\r');
+    for (int redraw = 0; redraw < 8; ++redraw) ASSERT_TRUE(WaitFor("[paused]")) << screen;  // 0.4 s
+    const size_t later = screen.rfind('\r');
+    EXPECT_EQ(screen.substr(paused_at, screen.find("[paused]", paused_at) - paused_at),
+              screen.substr(later, screen.find("[paused]", later) - later));
     Press(" q");
     int status = Wait();
     ASSERT_TRUE(WIFEXITED(status));

@@ -1,5 +1,6 @@
 // The live pacing's arithmetic: display frames as durations, exact to the nanosecond
-// from the dot clock and the dots of a frame, for runs of any length.
+// from the dot clock and the dots of a frame, for runs of any length; the due-time
+// rule for late frames and pauses.
 #include <gtest/gtest.h>
 
 #include "hw/host/frame_pacer.h"
@@ -35,6 +36,20 @@ TEST(FramePacer, EachRetraceWaitsForItsDueTime) {
     pacer.WaitUntilDue(1);  // starts the count
     pacer.WaitUntilDue(8);  // seven frames later: 99.9 ms
     EXPECT_GE(std::chrono::steady_clock::now() - start, FramePacer::FramesDuration(7, host::TextFrame));
+}
+
+TEST(FramePacer, ALateFrameKeepsTheDueTimesOfTheFramesAfterIt) {
+    FramePacer pacer(host::GraphicsFrame);
+    FramePacer::Clock::time_point start{};
+    pacer.Start(1, start);
+    EXPECT_EQ(pacer.Due(1), start);
+    EXPECT_EQ(pacer.Due(71) - start, FramePacer::FramesDuration(70, host::GraphicsFrame));
+    // However late retrace 10 came, retrace 11 is due where it always was: the
+    // program catches up instead of the pacing starting again from "now".
+    EXPECT_EQ(pacer.Due(11) - start, FramePacer::FramesDuration(10, host::GraphicsFrame));
+    // A pause of 3 s moves every later due time on by 3 s.
+    pacer.Resume(std::chrono::seconds(3));
+    EXPECT_EQ(pacer.Due(11) - start, FramePacer::FramesDuration(10, host::GraphicsFrame) + std::chrono::seconds(3));
 }
 
 }  // namespace

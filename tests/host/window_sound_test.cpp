@@ -28,7 +28,8 @@ TEST(WindowSound, ADeviceThatFailsOrGoesAwayLeavesTheShowGoing) {
         std::vector<std::string> env = display.Environment();
         std::replace(env.begin(), env.end(), std::string("SDL_AUDIODRIVER=dummy"), std::string("SDL_AUDIODRIVER=disk"));
         env.push_back(std::string("SDL_DISKAUDIOFILE=") + c.file);
-        RunResult run = RunProgram(TITLECARD_PATH, {"--key-at", "40", "--wav", folder / "card.wav"}, env);
+        RunResult run =
+            RunProgram(TITLECARD_PATH, {"--key-at", "40", "--close-at-end", "--wav", folder / "card.wav"}, env);
         EXPECT_EQ(run.exit_code, 0) << c.file << ": " << run.err;
         EXPECT_EQ(run.out, "- burp -\r\n") << c.file;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.file << ": " << run.err;

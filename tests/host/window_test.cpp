@@ -3,6 +3,7 @@
 // headless, with the same files. Skipped where no Xvfb is installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -40,13 +41,33 @@ TEST(Window, BothProgramsRunPacedInAWindowAndEndAsHeadless) {
     EXPECT_EQ(ReadFile(folder / "t.txt"), ReadFile(folder / "h.txt"));
 
     if (!FileExists(TITLECARD_PATH)) return;
-    TimedRun card = RunInWindow(display, TITLECARD_PATH, {"--key-at", "3", "--dump", "44:" + (folder / "exit.bin")});
+    TimedRun card = RunInWindow(display, TITLECARD_PATH,
+                                {"--key-at", "3", "--close-at-end", "--dump", "44:" + (folder / "exit.bin")});
     EXPECT_EQ(card.result.exit_code, 0) << card.result.err;
     EXPECT_EQ(card.result.out, "- burp -\r\n");
     EXPECT_GE(card.seconds, 44 / FramesPerSecond);
     RunResult card_headless =
         RunProgram(TITLECARD_PATH, {"--headless", "--key-at", "3", "--dump", "44:" + (folder / "exit_h.bin")});
     EXPECT_EQ(ReadFile(folder / "exit.bin"), ReadFile(folder / "exit_h.bin"));
+}
+
+// After the program's end the window shows the screen DOS leaves, until the frame
+// limit here (a viewer's key or close otherwise); the program's output and exit are as ever.
+TEST(Window, ShowsTheScreenDosLeavesUntilTheFrameLimit) {
+    VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    if (!FileExists(TITLECARD_PATH)) GTEST_SKIP() << "no titlecard in this build";
+    TempFolder folder;
+    constexpr int LastFrame = 120;  // the card ends by itself at frame 44
+    TimedRun card =
+        RunInWindow(display, TITLECARD_PATH,
+                    {"--key-at", "3", "--frames", std::to_string(LastFrame), "--pacing-log", folder / "pacing.txt"});
+    EXPECT_EQ(card.result.exit_code, 0) << card.result.err;
+    EXPECT_EQ(card.result.out, "- burp -\r\n");
+    EXPECT_GE(card.seconds, LastFrame / 70.1);
+    // Every display frame up to the limit was shown, the ending's as well.
+    std::string log = ReadFile(folder / "pacing.txt");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), LastFrame) << log.substr(0, 200);
 }
 
 }  // namespace

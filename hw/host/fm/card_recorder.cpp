@@ -21,6 +21,13 @@ bool CardRecorder::Open(FmCard& card, const std::string& wav_path, uint32_t wav_
     return true;
 }
 
+void CardRecorder::AlsoSendSamples(FmCard& card, FmCard::SampleRecorder sink) {
+    card.SetSampleRecorder([this, sink = std::move(sink)](const int16_t* samples, size_t count) {
+        if (wav_open_) wav_.Append(samples, count);
+        sink(samples, count);
+    });
+}
+
 std::vector<std::string> CardRecorder::Commit() {
     std::vector<std::string> problems;
     std::string error;

@@ -24,6 +24,10 @@ public:
     bool Open(FmCard& card, const std::string& wav_path, uint32_t wav_rate_hz, const std::string& opl_log_path,
               std::string* error);
 
+    // Also hands every sample the card plays to `sink` (a video recording), on the
+    // thread that renders it. Call after Open.
+    void AlsoSendSamples(FmCard& card, FmCard::SampleRecorder sink);
+
     // Puts the files in place; the problems, one line each (none: both are in place).
     std::vector<std::string> Commit();
 

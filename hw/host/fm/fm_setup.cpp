@@ -112,6 +112,7 @@ bool InstallFmCard(const FmOptions& options, std::string* error) {
     static FmRunObserver observer(installed, options.frame_period);
     if (!observer.recorder.Open(*installed.card, options.wav_path, options.wav_rate_hz, options.opl_log_path, error))
         return false;
+    if (options.sample_sink) observer.recorder.AlsoSendSamples(*installed.card, options.sample_sink);
     Run().AddObserver(&observer);
 
     if (options.realtime_audio && options.card_present) {

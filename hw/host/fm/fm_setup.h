@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct FmOptions {
     std::vector<uint8_t> song;
     // Headless, the card's time follows the display frames of this mode.
     FramePeriod frame_period = TextFrame;
+    // Also given every sample the card plays (a video recording), on the thread that renders it.
+    std::function<void(const int16_t* samples, size_t count)> sample_sink;
 };
 
 // Whether the options can be installed; false with a one-line problem (unknown

@@ -138,6 +138,8 @@ Set1Key ToSet1(SDL_Scancode key) {
             return {0x5C, true};
         case SDL_SCANCODE_APPLICATION:
             return {0x5D, true};
+        case SDL_SCANCODE_PRINTSCREEN:  // the keyboard wraps it in a fake shift (E0 2A); the code itself is E0 37
+            return {0x37, true};
         default:
             return {0, false};
     }
@@ -166,5 +168,17 @@ KeyEvent ToPcKey(SDL_Scancode key, SDL_Keymod mods, bool pressed, bool repeat) {
     event.ascii = BiosCharacter(set1, mods);
     return event;
 }
+
+HostKey ToHostKey(SDL_Scancode key, SDL_Keymod mods) {
+    bool alt = (mods & KMOD_ALT) != 0;
+    bool ctrl = (mods & KMOD_CTRL) != 0;
+    if (key == SDL_SCANCODE_F11 || (alt && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)))
+        return HostKey::Fullscreen;
+    if (key == SDL_SCANCODE_F12 || (ctrl && key == SDL_SCANCODE_F5)) return HostKey::Screenshot;
+    if (key == SDL_SCANCODE_PAUSE) return HostKey::Pause;
+    return HostKey::None;
+}
+
+bool IsModifierKey(SDL_Scancode key) { return key >= SDL_SCANCODE_LCTRL && key <= SDL_SCANCODE_RGUI; }
 
 }  // namespace host

@@ -1,47 +1,43 @@
 #include "hw/host/present/sdl_window.h"
 
-#include "hw/host/present/sdl_keys.h"
-
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
+
+#include "hw/host/present/screenshot_file.h"
+#include "hw/host/present/sdl_keys.h"
 
 namespace host {
 
 namespace {
 
-// The picture is shown at the 4:3 of a VGA monitor whatever its pixel count.
 constexpr int AspectWidth = 4;
 constexpr int AspectHeight = 3;
-// Falling further behind than this (a stalled machine, a dragged window) restarts
-// the pacing from now instead of racing to catch up.
-constexpr auto MaxLag = std::chrono::milliseconds(100);
+constexpr int MaxDefaultScale = 2;
+// Room left on the screen for a title bar and panels when the window size is chosen.
+constexpr int TitleBarRoom = 64;
+// The VGA blinks the cursor on for 8 frames and off for 8.
+constexpr uint32_t CursorBlinkFrames = 8;
+// While paused, events are looked for this often (a signal does not wake SDL's wait).
+constexpr int PausedWaitMs = 100;
 
-std::chrono::nanoseconds FramesDuration(uint64_t frames, FramePeriod period) {
-    // frames * dots / clock seconds, split so the product stays in 64 bits for any run.
-    uint64_t dots = frames * period.dots;
-    uint64_t whole_s = dots / period.clock_hz;
-    uint64_t rest_ns = (dots % period.clock_hz) * 1000000000ull / period.clock_hz;
-    return std::chrono::seconds(whole_s) + std::chrono::nanoseconds(rest_ns);
-}
-
-// A first window size of 4:3 that fits the screen with room for a title bar: the
-// largest of 1280x960, 960x720 and 640x480 that does.
-void ChooseWindowSize(int* width, int* height) {
-    constexpr int TitleBarRoom = 64;
-    SDL_Rect usable{};
-    *width = 640;
-    *height = 480;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-    for (int w : {1280, 960, 640}) {
-        int h = w * AspectHeight / AspectWidth;
-        if (w <= usable.w && h <= usable.h - TitleBarRoom) {
-            *width = w;
-            *height = h;
-            return;
-        }
+// The window: `scale` times the picture's 4:3 size, or without one the largest
+// whole multiple (at most 2) that fits the screen with room for a title bar.
+void ChooseWindowSize(int picture_width, int scale, int* width, int* height) {
+    if (scale == 0) {
+        scale = 1;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            for (int s = MaxDefaultScale; s > 1 && scale == 1; --s)
+                if (s * picture_width <= usable.w &&
+                    s * picture_width * AspectHeight / AspectWidth <= usable.h - TitleBarRoom)
+                    scale = s;
     }
+    *width = scale * picture_width;
+    *height = *width * AspectHeight / AspectWidth;
 }
 
 }  // namespace
@@ -49,7 +45,7 @@ void ChooseWindowSize(int* width, int* height) {
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, PictureSource picture, KeyHandler on_key,
                                            std::string* error) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless";
+        *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
         return nullptr;
     }
     // Only a windowing system shows the window: without one SDL would fall back to
@@ -61,135 +57,301 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, Pictu
     }
     // Ctrl-C is the program's to handle (it stops the run like a frame limit), not a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window surface is drawn by our own scaler: SDL must not put a GL renderer
+    // (software GL on a machine without a GPU) behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : std::getenv("DISPLAY");
-        *error = std::string("cannot open a window on display ") + (display ? display : "?") + " (" + SDL_GetError() +
-                 "); run with --headless";
+        *error =
+            std::string("cannot open a window on display ") + (display ? display : "?") + " (" + SDL_GetError() + ")";
         return nullptr;
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow(settings, std::move(picture), std::move(on_key)));
-    int width = 0, height = 0;
-    ChooseWindowSize(&width, &height);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window->window_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
-    if (window->renderer_)
-        window->texture_ = SDL_CreateTexture(window->renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                             settings.width, settings.height);
-    if (!window->texture_) {
-        *error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless";
+    if (!window->CreateWindow(error)) {
         window->Close();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_SetRenderDrawColor(window->renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(window->renderer_);
-    SDL_RenderPresent(window->renderer_);
     return window;
 }
 
 SdlWindow::SdlWindow(const WindowSettings& settings, PictureSource picture, KeyHandler on_key)
-    : settings_(settings),
-      picture_(std::move(picture)),
-      on_key_(std::move(on_key)),
-      rgb_(size_t(settings.width) * size_t(settings.height) * 3) {}
+    : settings_(settings), picture_(std::move(picture)), on_key_(std::move(on_key)), pacer_(settings.frame_period) {
+    SetPicture(settings.width, settings.height);
+}
 
 SdlWindow::~SdlWindow() { Close(); }
 
+bool SdlWindow::CreateWindow(std::string* error) {
+    if (!settings_.pacing_log_path.empty() && !pacing_log_.Open(settings_.pacing_log_path, error)) return false;
+    int width = 0, height = 0;
+    ChooseWindowSize(settings_.width, settings_.scale, &width, &height);
+    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        *error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    if (settings_.fullscreen) ToggleFullscreen();
+    if (!PrepareSurface()) {
+        *error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+        return false;
+    }
+    DrawPicture();  // black, until the first frame is complete
+    ShowPicture(0);
+    return true;
+}
+
 void SdlWindow::Close() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (canvas_) SDL_FreeSurface(canvas_);
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
+    canvas_ = nullptr;
     window_ = nullptr;
 }
 
+void SdlWindow::SetPicture(int width, int height) {
+    if (width == picture_width_ && height == picture_height_) return;
+    picture_width_ = width;
+    picture_height_ = height;
+    shown_.assign(size_t(width) * size_t(height) * 3, 0);
+    next_.assign(shown_.size(), 0);
+    changes_.Reset(width, height);
+    have_picture_ = false;
+    redraw_all_ = true;
+}
+
 void SdlWindow::OnRetrace(uint64_t frame) {
-    PollEvents();
-    WaitUntilDue(frame);
-    Present();
+    if (PollEvents(true) == Outcome::PauseToggled && !Pause()) {
+        closed_by_viewer_ = true;
+        Run().Stop(0);
+    }
+    Present(frame);
 }
 
 void SdlWindow::OnFrame(uint64_t frame) {
-    if (!texture_) return;
-    picture_(rgb_);
-    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), settings_.width * 3);
-    have_picture_ = true;
+    if (!window_) return;
+    SetPicture(settings_.width, settings_.height);
+    picture_(next_);
+    MarkChangedRows();
     unshown_frame_ = frame;
 }
 
-void SdlWindow::OnEnd(bool) {
+void SdlWindow::MarkChangedRows() {
+    if (have_picture_) {
+        changes_.Mark(next_, shown_);
+        return;
+    }
+    changes_.MarkAll();
+    have_picture_ = true;
+}
+
+void SdlWindow::OnEnd(bool by_itself) {
     // The last frame is complete only as the run ends, with no retrace after it to
     // put it on screen: it gets its display frame like every other one, unless the
     // viewer has closed the window.
-    if (unshown_frame_ != 0 && !closed_by_viewer_) {
-        uint64_t shown_from = unshown_frame_ + 1;  // the retrace that would have followed it
-        WaitUntilDue(shown_from);
-        Present();
-        WaitUntilDue(shown_from + 1);
+    if (window_ && !closed_by_viewer_) {
+        uint64_t next_frame = unshown_frame_ != 0 ? unshown_frame_ + 1 : Run().frame() + 1;
+        if (unshown_frame_ != 0) Present(next_frame);
+        bool interrupted = settings_.interrupted && settings_.interrupted();
+        if (by_itself && !settings_.close_at_end && settings_.ending && !interrupted)
+            ShowEnding(next_frame + 1);
+        else
+            WaitUntilDue(next_frame + 1);
+    }
+    std::string error;
+    if (pacing_log_.is_open() && !pacing_log_.Commit(&error)) {
+        std::fprintf(stderr, "%s: %s\n", settings_.title.c_str(), error.c_str());
+        Run().ReportFailure();
     }
     Close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlWindow::PollEvents() {
+// The screen DOS leaves, with its cursor blinking, until a key, a close, a signal or the frame limit.
+void SdlWindow::ShowEnding(uint64_t first_frame) {
+    SetPicture(settings_.ending_width, settings_.ending_height);
+    uint64_t limit = Run().frame_limit();
+    // Display frame n is shown as retrace n + 1 begins: the limit's frame at limit + 1.
+    for (uint64_t frame = first_frame; limit == 0 || frame <= limit + 1; ++frame) {
+        Outcome outcome = PollEvents(false);
+        if (outcome == Outcome::Closed || outcome == Outcome::KeyPressed) return;
+        if (outcome == Outcome::PauseToggled && !Pause()) return;
+        if (settings_.interrupted && settings_.interrupted()) return;
+        settings_.ending(next_, (frame - first_frame) / CursorBlinkFrames % 2 == 0);
+        MarkChangedRows();
+        Present(frame);
+    }
+    WaitUntilDue(limit + 2);
+}
+
+SdlWindow::Outcome SdlWindow::PollEvents(bool to_program) {
+    Outcome outcome = Outcome::None;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_QUIT:
-                closed_by_viewer_ = true;
-                Run().Stop(0);
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    closed_by_viewer_ = true;
-                    Run().Stop(0);
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                KeyEvent key_event = ToPcKey(event.key.keysym.scancode, SDL_Keymod(event.key.keysym.mod),
-                                             event.type == SDL_KEYDOWN, event.key.repeat != 0);
-                if (key_event.scan_code == 0 || !on_key_) break;
-                on_key_(key_event);
-                break;
-            }
-            default:
-                break;
+        Outcome this_one = HandleEvent(event, to_program);
+        if (this_one == Outcome::Closed && to_program) {
+            closed_by_viewer_ = true;
+            Run().Stop(0);
+        }
+        if (this_one != Outcome::None) outcome = this_one;
+        if (outcome == Outcome::Closed) break;
+    }
+    return outcome;
+}
+
+SdlWindow::Outcome SdlWindow::HandleEvent(const SDL_Event& event, bool to_program) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return Outcome::Closed;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::Closed;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                redraw_all_ = true;
+            return Outcome::None;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            break;
+        default:
+            return Outcome::None;
+    }
+    const SDL_Keysym& key = event.key.keysym;
+    const bool pressed = event.type == SDL_KEYDOWN;
+    if (size_t(key.scancode) < held_by_host_.size()) {
+        HostKey host_key = pressed ? ToHostKey(key.scancode, SDL_Keymod(key.mod)) : HostKey::None;
+        if (host_key != HostKey::None) {
+            held_by_host_.set(size_t(key.scancode));
+            if (event.key.repeat) return Outcome::None;
+            if (host_key == HostKey::Fullscreen) ToggleFullscreen();
+            if (host_key == HostKey::Screenshot) TakeScreenshot();
+            return host_key == HostKey::Pause ? Outcome::PauseToggled : Outcome::None;
+        }
+        if (!pressed && held_by_host_.test(size_t(key.scancode))) {
+            held_by_host_.reset(size_t(key.scancode));
+            return Outcome::None;
         }
     }
+    if (!to_program) return pressed && !IsModifierKey(key.scancode) ? Outcome::KeyPressed : Outcome::None;
+    KeyEvent pc_key = ToPcKey(key.scancode, SDL_Keymod(key.mod), pressed, event.key.repeat != 0);
+    if (pc_key.scan_code != 0 && on_key_) on_key_(pc_key);
+    return Outcome::None;
+}
+
+// The run stands still, the window stays live (fullscreen, screenshots, close), until Pause
+// again; false if the window was closed meanwhile.
+bool SdlWindow::Pause() {
+    auto paused_at = FramePacer::Clock::now();
+    if (settings_.on_pause) settings_.on_pause(true);
+    SDL_SetWindowTitle(window_, (settings_.title + " (paused: Pause goes on)").c_str());
+    Outcome outcome = Outcome::None;
+    while (outcome != Outcome::PauseToggled && outcome != Outcome::Closed) {
+        if (settings_.interrupted && settings_.interrupted()) break;
+        SDL_Event event;
+        outcome = SDL_WaitEventTimeout(&event, PausedWaitMs) ? HandleEvent(event, false) : Outcome::None;
+        if (outcome == Outcome::KeyPressed) outcome = Outcome::None;  // the program does not see keys while paused
+        if (redraw_all_) {
+            DrawPicture();
+            ShowPicture(0);
+        }
+    }
+    SDL_SetWindowTitle(window_, settings_.title.c_str());
+    if (settings_.on_pause) settings_.on_pause(false);
+    pacer_.Resume(FramePacer::Clock::now() - paused_at);
+    return outcome != Outcome::Closed;
 }
 
 void SdlWindow::WaitUntilDue(uint64_t frame) {
-    auto now = std::chrono::steady_clock::now();
-    auto due = base_time_ + FramesDuration(frame - base_frame_, settings_.frame_period);
-    if (!paced_ || due + MaxLag < now) {
-        paced_ = true;
-        base_frame_ = frame;
-        base_time_ = now;
-        return;
-    }
+    auto now = FramePacer::Clock::now();
+    if (!pacer_.started()) pacer_.Start(frame, now);
+    auto due = pacer_.Due(frame);
     if (due > now) std::this_thread::sleep_until(due);
 }
 
-void SdlWindow::Present() {
-    if (!renderer_) return;
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    SDL_Rect target{0, 0, out_w, out_h};
-    if (out_w * AspectHeight > out_h * AspectWidth) {
-        target.w = out_h * AspectWidth / AspectHeight;
-        target.x = (out_w - target.w) / 2;
-    } else {
-        target.h = out_w * AspectHeight / AspectWidth;
-        target.y = (out_h - target.h) / 2;
+bool SdlWindow::PrepareSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    if (surface->format->BytesPerPixel == 4) {
+        if (canvas_) SDL_FreeSurface(canvas_);
+        canvas_ = nullptr;
+    } else if (!canvas_ || canvas_->w != surface->w || canvas_->h != surface->h) {
+        // A display of fewer bits a pixel: scale into 32-bit pixels, and let SDL convert.
+        if (canvas_) SDL_FreeSurface(canvas_);
+        canvas_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (!canvas_) return false;
     }
-    SDL_RenderClear(renderer_);
-    if (have_picture_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    SDL_Surface* target = canvas_ ? canvas_ : surface;
+    Box box = FitPicture(target->w, target->h, picture_width_, picture_height_);
+    PixelLayout layout{target->format->Rshift, target->format->Gshift, target->format->Bshift};
+    scaler_.Configure(picture_width_, picture_height_, box, layout);
+    return true;
+}
+
+// Draws the rows that changed (all of them on a new or exposed surface) into the
+// window's pixels, to be put on screen by ShowPicture once the retrace is due.
+void SdlWindow::DrawPicture() {
+    if (!window_) return;
+    if (!changes_.any() && !redraw_all_) return;
+    if (redraw_all_ && !PrepareSurface()) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    SDL_Surface* target = canvas_ ? canvas_ : surface;
+    changes_.CopyChanged(next_, shown_);
+    if (redraw_all_) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        changes_.MarkAll();
+    }
+    int first = 0, end = 0;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    if (have_picture_)
+        scaler_.Draw(shown_, changes_, static_cast<uint8_t*>(target->pixels), target->pitch, &first, &end);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    SDL_Rect rows = redraw_all_ ? SDL_Rect{0, 0, target->w, target->h} : SDL_Rect{0, first, target->w, end - first};
+    if (canvas_) SDL_BlitSurface(canvas_, &rows, surface, &rows);
+    // Rows drawn but not yet shown (a second draw before a show) are shown together.
+    if (pending_rows_.height > 0 && rows.h > 0) {
+        SDL_Rect pending{pending_rows_.x, pending_rows_.y, pending_rows_.width, pending_rows_.height};
+        SDL_UnionRect(&pending, &rows, &rows);
+    }
+    if (rows.h > 0) pending_rows_ = {rows.x, rows.y, rows.w, rows.h};
+    redraw_all_ = false;
+    changes_.Reset(picture_width_, picture_height_);
+}
+
+// Puts what DrawPicture drew on screen as retrace `retrace` begins: display frame
+// retrace - 1 is then shown.
+void SdlWindow::ShowPicture(uint64_t retrace) {
+    if (!window_) return;
+    if (pending_rows_.height > 0) {
+        SDL_Rect rows{pending_rows_.x, pending_rows_.y, pending_rows_.width, pending_rows_.height};
+        SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+    }
+    pending_rows_ = {};
+    if (retrace > 1 && pacing_log_.is_open())
+        pacing_log_.Record(retrace - 1, pacer_.Due(retrace), FramePacer::Clock::now(), pacer_.started_at());
     unshown_frame_ = 0;
+}
+
+void SdlWindow::Present(uint64_t retrace) {
+    DrawPicture();
+    WaitUntilDue(retrace);
+    ShowPicture(retrace);
+}
+
+void SdlWindow::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+    redraw_all_ = true;
+}
+
+void SdlWindow::TakeScreenshot() {
+    std::string error;
+    std::string name =
+        have_picture_ ? SaveScreenshot("", settings_.title, picture_width_, picture_height_, shown_, &error) : "";
+    if (!have_picture_) error = "no picture on screen yet";
+    if (name.empty())
+        std::fprintf(stderr, "%s: screenshot not saved: %s\n", settings_.title.c_str(), error.c_str());
+    else
+        std::fprintf(stderr, "%s: screenshot %s\n", settings_.title.c_str(), name.c_str());
 }
 
 }  // namespace host

@@ -1,22 +1,30 @@
 // A window that shows the modelled display: an RGB picture of any size (640x400
-// for the planar graphics, 720x400 for the text screen), stretched to 4:3 as a
-// VGA monitor shows both, scaled to the window and letterboxed; resizable.
+// for the planar graphics, 720x400 for the text screen) in the largest 4:3 box the
+// window holds, scaled nearest-neighbour, letterboxed in black; resizable, and
+// fullscreen at the desktop's resolution on request (Alt+Enter, F11).
+//
+// It draws into the window's own surface with a scaler of ours, so no GL (and no
+// software GL on a machine without a GPU) is involved, and it redraws only the rows
+// that changed since the frame on screen.
 //
 // It is a RunObserver: as each retrace begins it handles the window's events and
-// waits on a monotonic clock until that retrace is due, so the program runs at the
-// display's frame rate; as each display frame completes it asks the picture source
-// for the frame's picture; the last frame of a run is held on screen for its frame
-// before the window closes. Closing the window ends the run at once (Run().Stop(0)).
-// Key presses and releases go to the key handler as PC keyboard events.
+// waits on a steady clock until that retrace is due (a late one is not waited for,
+// and later ones keep their due times), then shows the frame just completed. The
+// host keys (Alt+Enter and F11 fullscreen, Ctrl+F5 and F12 screenshot, Pause)
+// never reach the program; every other key goes to the key handler as the PC
+// keyboard reports it. Closing the window ends the run at once (Run().Stop(0)).
+// When the program ends by itself, the window goes on showing the screen DOS
+// leaves (the ending picture, with its blinking cursor) until a key, a close or the
+// frame limit, unless `close_at_end`.
 //
 // Use:
-//     std::string error;
-//     auto window = host::SdlWindow::Open({"name", 640, 400, host::GraphicsFrame},
-//                                         [](std::span<uint8_t> rgb) { ... }, on_key, &error);
+//     WindowSettings settings{.title = "name", .width = 640, .height = 400, ...};
+//     auto window = host::SdlWindow::Open(settings, [](std::span<uint8_t> rgb) { ... }, on_key, &error);
 //     if (!window) { print error; exit 2; }
-//     host::Run().AddObserver(window.get());
+//     host::Run().AddObserver(window.get());  // after every other observer: the ending waits on the viewer
 #pragma once
 
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -25,12 +33,15 @@
 #include <string>
 #include <vector>
 
+#include "hw/host/frame_pacer.h"
+#include "hw/host/present/pacing_log.h"
+#include "hw/host/present/picture_scaler.h"
 #include "hw/host/run_control.h"
 #include "hw/host/virtual_clock.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
+union SDL_Event;
 
 namespace host {
 
@@ -44,10 +55,23 @@ struct KeyEvent {
 };
 
 struct WindowSettings {
-    std::string title;
-    int width = 640;  // picture size in pixels
+    std::string title;  // also the start of screenshots' names
+    int width = 640;    // picture size in pixels
     int height = 400;
     FramePeriod frame_period = GraphicsFrame;
+    bool fullscreen = false;
+    int scale = 0;  // the window is `scale` times the picture's 4:3 size (640x480, 720x540); 0: what fits
+    std::string pacing_log_path;
+    bool close_at_end = false;
+    // The Pause key: the run stands still; the sound must too.
+    std::function<void(bool paused)> on_pause;
+    // The screen DOS leaves when the program has ended (ending_width x ending_height
+    // RGB), drawn with the cursor shown or not; none: the window closes at the end.
+    std::function<void(std::span<uint8_t> rgb, bool cursor_on)> ending;
+    int ending_width = 720;
+    int ending_height = 400;
+    // A signal asks the run to end: the ending is not waited on.
+    std::function<bool()> interrupted;
 };
 
 class SdlWindow : public RunObserver {
@@ -57,7 +81,7 @@ public:
     using KeyHandler = std::function<void(const KeyEvent&)>;
 
     // Opens the window. Where there is no display, or no window can be opened,
-    // returns null and sets `error` to one line that tells the user to use --headless.
+    // returns null and sets `error` to one line that says why.
     static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, PictureSource picture, KeyHandler on_key,
                                            std::string* error);
     ~SdlWindow() override;
@@ -67,26 +91,47 @@ public:
     void OnEnd(bool by_itself) override;
 
 private:
+    // What a key or a window event did to the window's loop.
+    enum class Outcome { None, Closed, KeyPressed, PauseToggled };
+
     SdlWindow(const WindowSettings& settings, PictureSource picture, KeyHandler on_key);
-    void PollEvents();
+    bool CreateWindow(std::string* error);
+    Outcome HandleEvent(const SDL_Event& event, bool to_program);
+    Outcome PollEvents(bool to_program);
+    bool Pause();
+    void ShowEnding(uint64_t first_frame);
     void WaitUntilDue(uint64_t frame);
-    void Present();
+    void SetPicture(int width, int height);
+    void MarkChangedRows();
+    void Present(uint64_t retrace);
+    void DrawPicture();
+    void ShowPicture(uint64_t retrace);
+    bool PrepareSurface();
+    void ToggleFullscreen();
+    void TakeScreenshot();
     void Close();
 
     WindowSettings settings_;
     PictureSource picture_;
     KeyHandler on_key_;
-    std::vector<uint8_t> rgb_;
+    // The picture on screen and the next one, `picture_width_` x `picture_height_` RGB.
+    int picture_width_ = 0;
+    int picture_height_ = 0;
+    std::vector<uint8_t> shown_;
+    std::vector<uint8_t> next_;
     bool have_picture_ = false;
-    uint64_t unshown_frame_ = 0;     // a frame whose picture the texture holds but no retrace has shown yet
+    PictureChanges changes_;         // where next_ differs from shown_
+    bool redraw_all_ = true;         // the surface is new, resized or exposed
+    uint64_t unshown_frame_ = 0;     // a frame whose picture is ready but no retrace has shown yet
     bool closed_by_viewer_ = false;  // the run ends because the window was closed: nothing more is shown
+    bool fullscreen_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    // Pacing: retrace `base_frame_` was due at `base_time_`; later ones follow at the frame period.
-    bool paced_ = false;
-    uint64_t base_frame_ = 0;
-    std::chrono::steady_clock::time_point base_time_;
+    SDL_Surface* canvas_ = nullptr;  // 32-bit pixels to scale into, when the window's own are not
+    PictureScaler scaler_;
+    Box pending_rows_;               // drawn, to be put on screen at the next retrace
+    std::bitset<512> held_by_host_;  // host keys down: their releases are the window's too
+    FramePacer pacer_;
+    PacingLog pacing_log_;
 };
 
 }  // namespace host

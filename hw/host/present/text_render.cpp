@@ -1,5 +1,7 @@
 #include "hw/host/present/text_render.h"
 
+#include <algorithm>
+
 #include "hw/host/present/vga_font.h"
 #include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
@@ -49,6 +51,52 @@ void RenderTextScreen(const Vga& vga, std::span<const uint8_t> memory, std::span
             size_t cell = (size_t(row) * Columns + column) * 2;
             DrawCell(vga, memory[cell], memory[cell + 1], column * TextCellWidth, row * TextCellHeight, rgb);
         }
+}
+
+TextPictureCache::TextPictureCache() : rgb_(size_t(TextPictureWidth) * TextPictureHeight * 3) {}
+
+std::span<const uint8_t> TextPictureCache::Render(const Vga& vga, std::span<const uint8_t> memory) {
+    std::array<Rgb8, 16> colours;
+    for (int index = 0; index < 16; ++index) colours[size_t(index)] = TextColour(vga, index);
+    auto same = [](const Rgb8& a, const Rgb8& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; };
+    valid_ = valid_ && std::equal(colours.begin(), colours.end(), colours_.begin(), same);
+    colours_ = colours;
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column) {
+            size_t cell = (size_t(row) * Columns + column) * 2;
+            if (valid_ && memory[cell] == drawn_from_[cell] && memory[cell + 1] == drawn_from_[cell + 1]) continue;
+            DrawCell(vga, memory[cell], memory[cell + 1], column * TextCellWidth, row * TextCellHeight, rgb_);
+            drawn_from_[cell] = memory[cell];
+            drawn_from_[cell + 1] = memory[cell + 1];
+        }
+    valid_ = true;
+    return rgb_;
+}
+
+void DrawTextCursor(const Vga& vga, std::span<const uint8_t> memory, int row, int column, uint16_t shape,
+                    std::span<uint8_t> rgb) {
+    constexpr uint8_t CursorOffBit = 0x20;
+    constexpr int LineMask = 0x1F;
+    constexpr int CgaCellLines = 8;
+    const int high = shape >> 8;
+    if ((high & CursorOffBit) || row < 0 || row >= Rows || column < 0 || column >= Columns) return;
+    int start = high & LineMask;
+    int end = shape & LineMask;
+    // The BIOS's cursor emulation: a shape given for the CGA's 8-line cells (0607h
+    // after a mode set) is moved to the same place in the 16-line cell.
+    if (start < CgaCellLines && end < CgaCellLines) {
+        start = start * TextCellHeight / CgaCellLines + (start >= CgaCellLines / 2 ? 1 : 0);
+        end = end * TextCellHeight / CgaCellLines + (end >= CgaCellLines / 2 ? 0 : 1);
+    }
+    const Rgb8 colour = TextColour(vga, memory[(size_t(row) * Columns + column) * 2 + 1] & ForegroundMask);
+    for (int y = start; y <= end && y < TextCellHeight; ++y) {
+        uint8_t* pixel = &rgb[(size_t(row * TextCellHeight + y) * TextPictureWidth + column * TextCellWidth) * 3];
+        for (int x = 0; x < TextCellWidth; ++x, pixel += 3) {
+            pixel[0] = colour.red;
+            pixel[1] = colour.green;
+            pixel[2] = colour.blue;
+        }
+    }
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "hw/host/vga/text_screen.h"
 #include "hw/host/vga/vga.h"
@@ -33,5 +34,27 @@ Rgb8 TextColour(const Vga& vga, int index);
 // `rgb` in the colours of `vga`: TextPictureWidth * TextPictureHeight * 3 bytes,
 // rows top to bottom.
 void RenderTextScreen(const Vga& vga, std::span<const uint8_t> memory, std::span<uint8_t> rgb);
+
+// The text screen's picture for a viewer that takes every frame: only the cells
+// whose character or attribute changed since the last picture are drawn again
+// (all of them when a text colour changed).
+class TextPictureCache {
+public:
+    TextPictureCache();
+    // The same picture as RenderTextScreen.
+    std::span<const uint8_t> Render(const Vga& vga, std::span<const uint8_t> memory);
+
+private:
+    std::vector<uint8_t> rgb_;
+    std::array<uint8_t, TextScreen::Bytes> drawn_from_{};
+    std::array<Rgb8, 16> colours_{};
+    bool valid_ = false;
+};
+
+// Draws the cursor of shape `shape` (INT 10h AH=01h: start line in the high byte,
+// bit 5 of it hides the cursor; end line in the low byte) into the cell at `row`,
+// `column` of a picture drawn by RenderTextScreen, in the cell's foreground colour.
+void DrawTextCursor(const Vga& vga, std::span<const uint8_t> memory, int row, int column, uint16_t shape,
+                    std::span<uint8_t> rgb);
 
 }  // namespace host

@@ -17,4 +17,7 @@ inline constexpr size_t GraphicsPictureBytes = size_t(GraphicsPictureWidth) * Gr
 // Fills `rgb` (GraphicsPictureBytes: rows top to bottom, red, green, blue).
 void RenderGraphicsPicture(const Vga& vga, std::span<uint8_t> rgb);
 
+// Draws only lines `first_line` to `last_line` (inclusive) of that picture into `rgb`.
+void RenderGraphicsPictureLines(const Vga& vga, int first_line, int last_line, std::span<uint8_t> rgb);
+
 }  // namespace host

@@ -1,0 +1,64 @@
+#include "app/front_end_options.h"
+
+#include "app/common_options.h"
+#include "app/interrupt_stop.h"
+#include "hw/host/present/text_render.h"
+#include "hw/host/vga/text_screen.h"
+#include "hw/host/vga/vga.h"
+
+namespace host {
+
+namespace {
+
+constexpr int MaxScale = 8;
+
+}  // namespace
+
+void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options) {
+    app.add_flag("--fullscreen", options.fullscreen, "start in fullscreen (Alt+Enter or F11 toggles it)");
+    app.add_option("--scale", options.scale, "a window N times the picture's 4:3 size (640x480 or 720x540)")
+        ->type_name("N")
+        ->check(CLI::Range(1, MaxScale));
+    AddOutputPathOption(app, "--pacing-log", options.pacing_log,
+                        "write a line a display frame: frame, when due and when shown (microseconds)");
+    app.add_flag("--close-at-end", options.close_at_end,
+                 "close the window when the program ends instead of showing the screen it leaves");
+    AddOutputPathOption(app, "--record", options.record,
+                        "record every display frame and the sound as a lossless video (.mkv or .mp4)")
+        ->type_name("FILE.mkv");
+}
+
+WindowSettings WindowSettingsFor(const FrontEndOptions& options, const std::string& title, int width, int height,
+                                 FramePeriod period) {
+    WindowSettings settings;
+    settings.title = title;
+    settings.width = width;
+    settings.height = height;
+    settings.frame_period = period;
+    settings.fullscreen = options.fullscreen;
+    settings.scale = options.scale;
+    settings.pacing_log_path = options.pacing_log;
+    settings.close_at_end = options.close_at_end;
+    settings.interrupted = [] { return InterruptCaught(); };
+    settings.ending = DrawScreenDosLeaves;
+    settings.ending_width = TextPictureWidth;
+    settings.ending_height = TextPictureHeight;
+    return settings;
+}
+
+std::string NoWindowAdvice(const std::string& alternatives) { return "; instead, " + alternatives; }
+
+void DrawScreenDosLeaves(std::span<uint8_t> rgb, bool cursor_on) {
+    const TextScreen& screen = TheTextScreen();
+    RenderTextScreen(TheVga(), screen.memory, rgb);
+    if (cursor_on)
+        DrawTextCursor(TheVga(), screen.memory, screen.cursor_row, screen.cursor_column, screen.cursor_shape, rgb);
+}
+
+void StartRecordingOrExit(const CLI::App& app, VideoRecording& recording, const RecordingSettings& settings,
+                          VideoRecording::PictureSource picture) {
+    std::string error;
+    if (!recording.Start(settings, std::move(picture), &error)) UsageError(app, error);
+}
+
+}  // namespace host

@@ -1,0 +1,39 @@
+// The options of the programs' front ends: the window (--fullscreen, --scale N,
+// --pacing-log PATH, --close-at-end) and the video capture (--record FILE.mkv).
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "hw/host/present/sdl_window.h"
+#include "hw/host/present/video_recording.h"
+
+namespace host {
+
+struct FrontEndOptions {
+    bool fullscreen = false;
+    int scale = 0;  // 0: what fits the screen
+    std::string pacing_log;
+    bool close_at_end = false;
+    std::string record;
+};
+
+void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options);
+
+// The window's settings from the options, for a picture of `width` x `height`.
+WindowSettings WindowSettingsFor(const FrontEndOptions& options, const std::string& title, int width, int height,
+                                 FramePeriod period);
+
+// What a user without a display can do instead: the line's end after the reason.
+std::string NoWindowAdvice(const std::string& alternatives);
+
+// The text screen as DOS leaves it at a program's end, its cursor shown or not
+// (TextPictureWidth x TextPictureHeight RGB): the window's ending picture.
+void DrawScreenDosLeaves(std::span<uint8_t> rgb, bool cursor_on);
+
+// Starts the recording --record asks for, or exits with a one-line error.
+void StartRecordingOrExit(const CLI::App& app, VideoRecording& recording, const RecordingSettings& settings,
+                          VideoRecording::PictureSource picture);
+
+}  // namespace host
