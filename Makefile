@@ -3,10 +3,11 @@
 #   make test   installs what is missing, builds, and runs every test
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
 THREAD_BUILD ?= build-thread
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build web run run-titlecard test test-sanitize test-thread bench compare clean
+.PHONY: all deps configure build web run run-titlecard test test-sanitize test-thread test-fuzz bench compare clean
 
 all: build
 
@@ -65,6 +66,14 @@ test-thread: deps
 	@cmake --build $(THREAD_BUILD) -j $(JOBS) --target audio_thread_test
 	@SDL_AUDIODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 $(THREAD_BUILD)/bin/audio_thread_test
 
+# The libFuzzer targets, built with clang, ASan and UBSan; each committed corpus
+# (tests/fuzz/<target>/) is replayed once as a test, and the unpacker's tests run
+# under clang's UBSan too. To fuzz on, see tests/fuzz/README.md.
+test-fuzz: deps
+	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBBSADS_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@cd $(FUZZ_BUILD) && ctest --output-on-failure -L 'fuzz|unpack' -j $(JOBS)
+
 bench: configure
 	@BUILD=$(BUILD) bench/run.sh
 
@@ -75,4 +84,4 @@ compare: build
 	@BUILD=$(BUILD) bench/compare.sh
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD) $(FUZZ_BUILD)

@@ -1,11 +1,13 @@
 #include "app/common_options.h"
 
-#include "hw/host/files/output_path.h"
-
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <set>
+
+#include "hw/host/files/output_path.h"
+#include "hw/host/files/output_target.h"
 
 namespace host {
 
@@ -19,22 +21,48 @@ struct RawFrameFiles {
     std::vector<std::pair<std::string, const std::vector<uint32_t>*>> frame_lists;  // from AddFrameListOption
 };
 
-RawFrameFiles& Raw(const CLI::App& app) {
-    // One parse per process; keyed by the app so tests may build several.
+// Keyed by the app so tests may build several; an app's entry goes with its parse.
+std::map<const CLI::App*, RawFrameFiles>& RawByApp() {
     static std::map<const CLI::App*, RawFrameFiles> raw;
-    return raw[&app];
+    return raw;
+}
+
+RawFrameFiles& Raw(const CLI::App& app) { return RawByApp()[&app]; }
+
+bool ParseWholeNumber(const std::string& text, uint64_t* value) {
+    if (text.empty() || text.size() > 20) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::string Decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The F:PATH texts as frame files, every frame within the run's frames.
+std::string ReadFrameFiles(const std::vector<std::string>& texts, uint32_t last_frame, std::vector<FrameFile>* files) {
+    std::string problem;
+    for (const std::string& text : texts) {
+        FrameFile file;
+        if (!ParseFrameFile(text, &file, &problem)) return problem;
+        // A frame after the last one the run will show would never be written.
+        if (last_frame != 0 && file.frame > last_frame)
+            return file.path + ": frame " + std::to_string(file.frame) + " comes after --frames " +
+                   std::to_string(last_frame);
+        files->push_back(file);
+    }
+    return "";
 }
 
 }  // namespace
 
 bool ParseFrameNumber(const std::string& text, uint32_t* frame) {
-    if (text.empty() || text.size() > 10) return false;
     uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + uint64_t(c - '0');
-    }
-    if (value == 0 || value > UINT32_MAX) return false;
+    if (!ParseWholeNumber(text, &value) || value == 0 || value > UINT32_MAX) return false;
     *frame = uint32_t(value);
     return true;
 }
@@ -45,6 +73,31 @@ CLI::Validator FrameNumberCheck(uint32_t last) {
             uint32_t frame = 0;
             if (!ParseFrameNumber(text, &frame) || frame > last)
                 return "'" + text + "' is not a frame number from 1 to " + std::to_string(last);
+            return {};
+        },
+        "");
+}
+
+CLI::Validator NumberCheck(double min, double max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            double value = 0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            bool whole = error == std::errc() && end == text.data() + text.size() && !text.empty();
+            if (!whole || !std::isfinite(value) || value < min || value > max)
+                return "'" + text + "' is not a number from " + Decimal(min) + " to " + Decimal(max);
+            return {};
+        },
+        "");
+}
+
+CLI::Validator WholeNumberCheck(uint64_t min, uint64_t max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            uint64_t value = 0;
+            if (!ParseWholeNumber(text, &value) || value < min || value > max)
+                return "'" + text + "' is not a whole number from " + std::to_string(min) + " to " +
+                       std::to_string(max);
             return {};
         },
         "");
@@ -68,6 +121,26 @@ bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* probl
     return true;
 }
 
+std::string SameFileProblem(const std::vector<std::string>& paths, const std::string& input) {
+    std::vector<std::pair<OutputIdentity, const std::string*>> seen;
+    std::string problem;
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        OutputIdentity identity;
+        if (!IdentifyOutput(path, &identity, &problem)) return problem;
+        for (const auto& [other, other_path] : seen)
+            if (other == identity)
+                return *other_path + " and " + path + " are the same file: two options cannot both write it";
+        seen.emplace_back(identity, &path);
+    }
+    struct stat in {};
+    if (!input.empty() && ::stat(input.c_str(), &in) == 0)
+        for (const auto& [identity, path] : seen)
+            if (identity == OutputIdentity{in.st_dev, in.st_ino, ""})
+                return *path + " is " + input + ", which is read: give the output another name";
+    return "";
+}
+
 CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
                                 const std::string& description, uint32_t last) {
     Raw(app).frame_lists.emplace_back(name, &frames);
@@ -88,6 +161,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     app.add_option("--shot", raw.shots, "write a PNG picture of display frame F to PATH (repeatable)")
         ->type_name("F:PATH.png")
         ->take_all();
+    app.footer(OutputFilesHelp);
 }
 
 CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
@@ -104,37 +178,32 @@ CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav
         ->needs(wav);
 }
 
-void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options) {
-    ParseOrExit(app, argc, argv);
-
-    RawFrameFiles& raw = Raw(app);
-    std::string problem;
-    std::set<std::string> paths;
-    auto check_path = [&](const std::string& path) {
-        if (!CheckOutputPath(path, &problem)) UsageError(app, problem);
-        if (!paths.insert(path).second) UsageError(app, path + ": named by two options");
-    };
-    for (auto [texts, files] : {std::pair{&raw.dumps, &options.dumps}, std::pair{&raw.shots, &options.shots}}) {
-        for (const std::string& text : *texts) {
-            FrameFile file;
-            if (!ParseFrameFile(text, &file, &problem)) UsageError(app, problem);
-            check_path(file.path);
-            files->push_back(file);
-        }
-    }
-    // A frame after the last one the run will show would never be written.
-    for (const auto* files : {&options.dumps, &options.shots})
-        for (const FrameFile& file : *files)
-            if (options.frames != 0 && file.frame > options.frames)
-                UsageError(app, file.path + ": frame " + std::to_string(file.frame) + " comes after --frames " +
-                                    std::to_string(options.frames));
+ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOptions& options) {
+    ParseOutcome parsed = ParseArguments(app, argc, argv);
+    RawFrameFiles raw = std::move(Raw(app));
+    RawByApp().erase(&app);
+    if (!parsed.run) return parsed;
+    std::string problem = ReadFrameFiles(raw.dumps, options.frames, &options.dumps);
+    if (problem.empty()) problem = ReadFrameFiles(raw.shots, options.frames, &options.shots);
+    if (!problem.empty()) return UsageProblem(app, problem);
     for (const auto& [name, frames] : raw.frame_lists)
         for (uint32_t frame : *frames)
             if (options.frames != 0 && frame > options.frames)
-                UsageError(app, name + " " + std::to_string(frame) + " comes after --frames " +
-                                    std::to_string(options.frames));
-    for (const std::string* path : raw.output_paths)
-        if (!path->empty()) check_path(*path);
+                return UsageProblem(app, name + " " + std::to_string(frame) + " comes after --frames " +
+                                             std::to_string(options.frames));
+    std::vector<std::string> paths;
+    for (const auto* files : {&options.dumps, &options.shots})
+        for (const FrameFile& file : *files) paths.push_back(file.path);
+    for (const std::string* path : raw.output_paths) paths.push_back(*path);
+    for (const std::string& path : paths)
+        if (!path.empty() && !CheckOutputPath(path, &problem)) return UsageProblem(app, problem);
+    problem = SameFileProblem(paths);
+    if (!problem.empty()) return UsageProblem(app, problem);
+    return {};
+}
+
+void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options) {
+    ExitUnlessRun(ParseOptions(app, argc, argv, options));
 }
 
 }  // namespace host

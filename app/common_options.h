@@ -11,18 +11,27 @@
 //
 // ParseOptionsOrExit prints --help to stdout and exits 0; on a bad option or an
 // output path that cannot be written it prints one line "name: problem" to stderr
-// and exits 2 before anything is written.
+// and exits 2 before anything is written. ParseOptions does the same work and
+// returns what would be printed instead.
 #pragma once
 
 #include <CLI/CLI.hpp>
+
+#include "app/cli/parse_or_exit.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/cli/parse_or_exit.h"
-
 namespace host {
+
+// What --help says of every program's output files.
+inline constexpr char OutputFilesHelp[] =
+    "Output files are written whole beside their target and renamed onto it, or not at all. A name that\n"
+    "is a symbolic link writes the file it names; a file replaced keeps its mode. Outputs must be plain\n"
+    "files or new names: a device, a FIFO, /dev/stdout or '-' is refused.\n"
+    "Ctrl-C, SIGTERM, SIGHUP and a closed pipe on stdout or stderr end the run: the files are completed\n"
+    "with what was made, then the program ends by that signal.";
 
 // "F:PATH": a file written with the state of display frame F (frames count from 1).
 struct FrameFile {
@@ -52,14 +61,29 @@ CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::st
 // libsoxr), or the FM card's own 49716, which is the default.
 CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav);
 
-// Parses, checks every output path, and returns only if the run can go ahead.
+// Parses and checks every output path: that each can be written, and that no two
+// name the same file.
+ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOptions& options);
+
+// ParseOptions, then the printing and the exit when the run cannot go ahead.
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options);
+
+// The outputs among `paths` (empty ones skipped) that would overwrite each other
+// or the file `input`: a problem naming the pair, or "".
+std::string SameFileProblem(const std::vector<std::string>& paths, const std::string& input = "");
 
 // A frame number as options take it: a whole number from 1 to 2^32 - 1.
 bool ParseFrameNumber(const std::string& text, uint32_t* frame);
 
 // Checks an option's value is a frame number no larger than `last`; for CLI::Option::check.
 CLI::Validator FrameNumberCheck(uint32_t last = UINT32_MAX);
+
+// A decimal number, finite, from `min` to `max`; for CLI::Option::check. "nan",
+// "inf", hexadecimal and trailing text are refused.
+CLI::Validator NumberCheck(double min, double max);
+
+// A whole number in decimal digits from `min` to `max`; for CLI::Option::check.
+CLI::Validator WholeNumberCheck(uint64_t min, uint64_t max);
 
 // "F:PATH" split at the first colon.
 bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* problem);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +11,13 @@
 #include "app/common_options.h"
 #include "app/front_end_options.h"
 #include "app/interrupt_stop.h"
+#include "app/sphereintro_options.h"
 #include "hw/host/keyboard/keyboard_controller.h"
 #include "hw/host/present/frame_capture.h"
 #include "hw/host/present/graphics_trace.h"
 #include "hw/host/present/sdl_window.h"
 #include "hw/host/present/video_recording.h"
+#include "hw/host/process_end.h"
 #include "hw/host/run_control.h"
 #include "hw/host/vga/graphics_picture.h"
 #include "hw/host/vga/graphics_picture_cache.h"
@@ -28,38 +29,16 @@
 
 namespace {
 
-// An ESC press is released this many retraces after it was pressed.
-constexpr uint32_t EscReleaseDelayFrames = 3;
 // Without ESC the intro never ends: 205 frames of opening, 200 of fly-in, then
 // pages of 1042 frames for ever. A recording made without a key stops after the
 // fourth page, one full cycle of the text.
 constexpr uint32_t OneCycleFrames = 205 + 200 + 4 * 1042;
 
-struct IntroOptions {
-    host::CommonOptions common;
-    host::FrontEndOptions front_end;
-    std::vector<uint32_t> esc_at;
-    bool esc_hold = false;
-    std::string trace;
-};
-
-void ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** argv) {
-    host::AddCommonOptions(app, options.common);
-    host::AddFrameListOption(app, "--esc-at", options.esc_at,
-                             "press ESC as retrace F begins and release it at retrace F+3 (repeatable)",
-                             UINT32_MAX - EscReleaseDelayFrames);
-    app.add_flag("--esc-hold", options.esc_hold, "ESC is held down before the intro starts and never released");
-    host::AddOutputPathOption(app, "--trace", options.trace,
-                              "write a line a display frame: frame, display start, DAC entry 0 (R G B)");
-    host::AddFrontEndOptions(app, options.front_end);
-    host::ParseOptionsOrExit(app, argc, argv, options.common);
-}
-
-void ScheduleKeys(const IntroOptions& options) {
+void ScheduleKeys(const host::IntroOptions& options) {
     host::KeyboardController& keyboard = host::TheKeyboardController();
     for (uint32_t frame : options.esc_at) {
         host::Run().At(frame, [&keyboard] { keyboard.Receive(host::EscMakeCode); });
-        host::Run().At(frame + EscReleaseDelayFrames,
+        host::Run().At(frame + host::EscReleaseDelayFrames,
                        [&keyboard] { keyboard.Receive(host::EscMakeCode | host::ReleaseBit); });
     }
     if (options.esc_hold) keyboard.Receive(host::EscMakeCode);
@@ -74,17 +53,18 @@ void TypeKey(const host::KeyEvent& key) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First, so that no signal finds a temporary file of the output checks without its handler.
+    host::StopRunOnInterrupt();
     CLI::App app{"The sphere intro: a turning sphere of dots and pages of text on a VGA, until ESC.", "sphereintro"};
-    IntroOptions options;
-    ParseIntroOptions(app, options, argc, argv);
+    host::IntroOptions options;
+    host::ExitUnlessRun(host::ParseIntroOptions(app, options, argc, argv));
 
     host::Vga& vga = host::TheVga();
     host::PrintDosTextOnTextScreen();
-    host::Run().SetProcessEnd(std::exit);
+    host::Run().SetProcessEnd(host::EndProcess);
     const bool without_end = options.esc_at.empty() && !options.esc_hold && options.common.frames == 0;
     const bool record_one_cycle = options.common.headless && !options.front_end.record.empty() && without_end;
     host::Run().SetFrameLimit(record_one_cycle ? OneCycleFrames : options.common.frames);
-    host::StopRunOnInterrupt();
     ScheduleKeys(options);
     // The window and the recording take every frame: only the lines that changed are drawn again.
     static host::GraphicsPictureCache picture_cache;

@@ -15,6 +15,7 @@
 #include "app/front_end_options.h"
 #include "app/interrupt_stop.h"
 #include "app/titlecard_ansi.h"
+#include "app/titlecard_options.h"
 #include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/fm_setup.h"
 #include "hw/host/fm/module_file.h"
@@ -24,6 +25,7 @@
 #include "hw/host/present/sdl_window.h"
 #include "hw/host/present/text_render.h"
 #include "hw/host/present/video_recording.h"
+#include "hw/host/process_end.h"
 #include "hw/host/run_control.h"
 #include "hw/host/terminal/terminal_presenter.h"
 #include "hw/host/vga/screen_dumps.h"
@@ -33,52 +35,8 @@
 
 namespace {
 
-struct TitleCardOptions {
-    host::CommonOptions common;
-    host::FrontEndOptions front_end;
-    std::vector<uint32_t> key_at;
-    bool no_sound = false;
-    std::string wav_path;
-    uint32_t wav_rate_hz = 0;
-    std::string opl_log_path;
-    std::string song_path;
-    std::string emulator;
-    bool terminal = false;
-    std::string ansi_path;
-    std::string ansi_cycle_folder;
-};
-
-void ParseOrExit(CLI::App& app, int argc, char** argv, TitleCardOptions& options) {
-    host::AddCommonOptions(app, options.common);
-    host::AddFrameListOption(app, "--key-at", options.key_at, "press the space bar as retrace F begins (repeatable)");
-    app.add_flag("--no-sound", options.no_sound, "no FM card answers: the card is shown without music");
-    CLI::Option* wav =
-        host::AddOutputPathOption(app, "--wav", options.wav_path, "write what the FM card played as a 16-bit PCM WAV");
-    host::AddWavRateOption(app, options.wav_rate_hz, wav);
-    host::AddOutputPathOption(app, "--opl-log", options.opl_log_path,
-                              "write every OPL register write as a line TICK REG VAL");
-    app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
-    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + host::OplEmulatorList())->type_name("NAME");
-    host::AddFrontEndOptions(app, options.front_end);
-    auto* terminal = app.add_flag("--terminal", options.terminal,
-                                  "show the card on this terminal in ANSI colours (the default without a display)");
-    terminal->excludes("--headless");
-    auto* ansi = host::AddOutputPathOption(app, "--ansi", options.ansi_path,
-                                           "write the card's first screen as an ANSI art file and end");
-    auto* ansi_cycle = app.add_option("--ansi-cycle", options.ansi_cycle_folder,
-                                      "write the card's six screens as ANSI art files into DIR and end")
-                           ->type_name("DIR");
-    // The exports write the stored screens without running the show: nothing a run
-    // would make can go with them.
-    for (auto* exporter : {ansi, ansi_cycle})
-        for (const char* run_option : {"--headless", "--frames", "--dump", "--shot", "--key-at", "--no-sound", "--wav",
-                                       "--opl-log", "--song", "--opl", "--terminal"})
-            exporter->excludes(run_option);
-    host::ParseOptionsOrExit(app, argc, argv, options.common);
-}
-
 // --ansi and --ansi-cycle: the files, then the end of the program.
-void ExportAnsiAndExit(const CLI::App& app, const TitleCardOptions& options) {
+void ExportAnsiAndExit(const CLI::App& app, const host::TitleCardOptions& options) {
     std::string folder = options.ansi_cycle_folder;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     std::string problem;
@@ -93,14 +51,14 @@ void ExportAnsiAndExit(const CLI::App& app, const TitleCardOptions& options) {
 }
 
 // Without a display to open a window on, a user at a terminal sees the card there.
-bool ShowOnTerminal(const TitleCardOptions& options) {
+bool ShowOnTerminal(const host::TitleCardOptions& options) {
     if (options.terminal) return true;
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     return !options.common.headless && !display && ::isatty(STDOUT_FILENO);
 }
 
 // A slip of the keyboard must not put a recording or a picture in place of the module.
-void RefuseOutputsOnSong(const CLI::App& app, const TitleCardOptions& options) {
+void RefuseOutputsOnSong(const CLI::App& app, const host::TitleCardOptions& options) {
     std::vector<std::string> outputs{options.wav_path, options.opl_log_path, options.front_end.record,
                                      options.front_end.pacing_log};
     for (const host::FrameFile& file : options.common.dumps) outputs.push_back(file.path);
@@ -112,7 +70,7 @@ void RefuseOutputsOnSong(const CLI::App& app, const TitleCardOptions& options) {
     }
 }
 
-host::FmOptions FmOptionsOrExit(const CLI::App& app, const TitleCardOptions& options) {
+host::FmOptions FmOptionsOrExit(const CLI::App& app, const host::TitleCardOptions& options) {
     host::FmOptions fm;
     fm.card_present = !options.no_sound;
     fm.emulator = options.emulator;
@@ -140,18 +98,19 @@ void StoreKey(const host::KeyEvent& key) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First, so that no signal finds a temporary file of the output checks without its handler.
+    host::StopRunOnInterrupt();
     CLI::App app{"Shows the board's title card with its music until a key is pressed.", "titlecard"};
-    TitleCardOptions options;
-    ParseOrExit(app, argc, argv, options);
+    host::TitleCardOptions options;
+    host::ExitUnlessRun(host::ParseTitleCardOptions(app, options, argc, argv));
     if (!options.ansi_path.empty() || !options.ansi_cycle_folder.empty()) ExportAnsiAndExit(app, options);
 
     host::FmOptions fm = FmOptionsOrExit(app, options);
 
     host::PrintDosTextOnTextScreen();
-    host::Run().SetProcessEnd(std::exit);
+    host::Run().SetProcessEnd(host::EndProcess);
     host::RunControl& run = host::Run();
     run.SetFrameLimit(options.common.frames);
-    host::StopRunOnInterrupt();
     for (uint32_t frame : options.key_at) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
 
     // The window and the recording take every frame: only the changed cells are drawn again.

@@ -7,10 +7,10 @@
 
 #include <unistd.h>
 
-#include "app/hscplay/interrupt_flag.h"
 #include "app/hscplay/progress_line.h"
 #include "app/hscplay/terminal_keys.h"
 #include "hw/host/present/sdl_audio.h"
+#include "hw/host/process_end.h"
 
 namespace host {
 
@@ -51,7 +51,7 @@ public:
         {
             TerminalKeys keys;
             ProgressLine line(stdout);
-            while (!playback_.finished() && !Interrupted() && !quit) {
+            while (!playback_.finished() && CaughtStopSignal() == 0 && !quit) {
                 std::this_thread::sleep_for(ShowEvery);
                 quit = HandleKeys(keys);
                 KeepTime();

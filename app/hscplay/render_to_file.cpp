@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/hscplay/interrupt_flag.h"
 #include "app/hscplay/progress_line.h"
+#include "hw/host/process_end.h"
 
 namespace host {
 
@@ -19,13 +19,8 @@ int RenderToFile(Playback& playback) {
     std::unique_ptr<ProgressLine> progress;
     if (isatty(STDERR_FILENO) == 1) progress = std::make_unique<ProgressLine>(stderr);
     Clock::time_point shown = Clock::now();
-    while (!playback.finished()) {
-        if (Interrupted()) {
-            playback.Abandon();
-            progress.reset();
-            std::fprintf(stderr, "hscplay: interrupted; nothing written\n");
-            return 130;
-        }
+    // A stop signal ends the rendering where it stands; the files keep what was made.
+    while (!playback.finished() && CaughtStopSignal() == 0) {
         playback.Render(nullptr, BlockSamples);
         if (progress && Clock::now() - shown >= ProgressEvery) {
             progress->Show(ProgressText(playback.status(), playback.end_sample()));

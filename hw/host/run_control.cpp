@@ -30,7 +30,6 @@ void RunControl::ShowFrame() {
 void RunControl::EndObservers(bool by_itself) {
     for (RunObserver* observer : observers_) observer->OnEnd(by_itself);
     observers_.clear();
-    std::fflush(stdout);
 }
 
 void RunControl::Exit(int return_code) {

@@ -2,25 +2,26 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "hw/web/page_calls.h"
 
 namespace web {
 
 namespace {
 
-// Falling further behind than this (a hidden tab, a stalled machine) restarts the
-// pacing from now instead of racing to catch up.
-constexpr double MaxLagMs = 100;
+using Clock = host::FramePacer::Clock;
+
+// An animation frame comes within a display refresh; a wait that overshoots by more
+// than this was a page the browser did not draw (a hidden tab): a pause.
+constexpr auto MaxOvershoot = std::chrono::milliseconds(100);
 // However far behind, the page gets a turn this often, so it stays responsive.
 constexpr double MaxBusyMs = 50;
 // Unpaced, the run gives the browser a turn this often.
 constexpr double UnpacedSliceMs = 16;
 
-double FramesMs(uint64_t frames, host::FramePeriod period) {
-    // frames * dots / clock seconds; whole seconds apart so the product stays exact in 64 bits.
-    uint64_t dots = frames * period.dots;
-    return double(dots / period.clock_hz) * 1000.0 + double(dots % period.clock_hz) * 1000.0 / double(period.clock_hz);
-}
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 }  // namespace
 
@@ -30,7 +31,8 @@ PagePresenter::PagePresenter(PageSettings settings, PictureSource picture, DumpS
       dump_(std::move(dump)),
       on_key_(std::move(on_key)),
       rgb_(size_t(settings.width) * size_t(settings.height) * 3),
-      rgba_(size_t(settings.width) * size_t(settings.height) * 4) {
+      rgba_(size_t(settings.width) * size_t(settings.height) * 4),
+      pacer_(settings.frame_period) {
     host::AddConsoleSink([this](std::string_view text) { printed_ += text; });
 }
 
@@ -79,16 +81,16 @@ void PagePresenter::WaitUntilDue(uint64_t frame) {
         last_yield_ms_ = emscripten_get_now();
         return;
     }
-    double now = emscripten_get_now();
-    double due = base_ms_ + FramesMs(frame - base_frame_, settings_.frame_period);
-    if (!started_ || due + MaxLagMs < now) {
-        started_ = true;
-        base_frame_ = frame;
-        base_ms_ = due = now;
-    }
-    if (due <= now && now - last_yield_ms_ < MaxBusyMs) return;
-    page_wait_until(due);
+    Clock::time_point now = Clock::now();
+    if (!pacer_.started()) pacer_.Start(frame, now);
+    Clock::time_point due = pacer_.Due(frame);
+    if (due <= now && emscripten_get_now() - last_yield_ms_ < MaxBusyMs) return;
+    page_wait_until(emscripten_get_now() + Milliseconds(due - now));
     last_yield_ms_ = emscripten_get_now();
+    // While the page is hidden the browser gives it no animation frames: that time is
+    // a pause, and every later retrace is due that much later, as after a pause in a window.
+    Clock::duration overshoot = Clock::now() - std::max(due, now);
+    if (overshoot > MaxOvershoot) pacer_.Resume(overshoot);
 }
 
 void PagePresenter::TakeKeys() {

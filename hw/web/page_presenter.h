@@ -3,12 +3,12 @@
 // rate, and hands the keys typed on the page to the program.
 //
 // As each retrace begins it waits, letting the browser run, until that retrace
-// is due (the window's rule: retrace n of a run is due n - b frame periods after
-// retrace b, the first one or the one after a stall of more than 100 ms), then
-// gives the program the keys typed meanwhile and puts the last completed frame on
-// the canvas. As each frame completes it takes the frame's picture, and a dump of
-// it when the test hook asked for that frame. When the run ends the last frame is
-// shown and the page gets what DOS printed.
+// is due by the window's FramePacer (retrace n is due n - first frame periods after
+// the first; a late frame is not waited for and the program catches up; time the
+// page spent hidden counts as a pause), then gives the program the keys typed
+// meanwhile and puts the last completed frame on the canvas. As each frame completes it takes the frame's picture, and
+// a dump of it when the test hook asked for that frame. When the run ends the last frame is shown and the page gets
+// what DOS printed.
 //
 // Unpaced (the test hook's choice), retraces are not waited for: the browser gets
 // a turn every few milliseconds and the run goes as fast as the page allows.
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "hw/host/frame_pacer.h"
 #include "hw/host/present/sdl_window.h"
 #include "hw/host/run_control.h"
 #include "hw/host/virtual_clock.h"
@@ -66,10 +67,7 @@ private:
     uint64_t picture_frame_ = 0;  // the frame whose picture rgba_ holds, 0 before the first
     std::string printed_;         // what DOS printed during the run
     bool paced_ = true;
-    // Pacing: retrace `base_frame_` was due at `base_ms_`; later ones follow at the frame period.
-    bool started_ = false;
-    uint64_t base_frame_ = 0;
-    double base_ms_ = 0;
+    host::FramePacer pacer_;
     double last_yield_ms_ = 0;  // when the browser last had its turn
     bool yield_next_ = false;   // unpaced: the browser gets its turn at the next retrace
 };

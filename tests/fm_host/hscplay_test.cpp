@@ -98,6 +98,22 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         {{In("song.hsc"), "--wav", wav, "--seconds", "50000"}, "WAV"},  // past a WAV's 32-bit sizes
         {{In("song.hsc"), "--wav", wav, "--ticks", "800000"}, "WAV"},
         {{"--wav", wav}, "FILE"},
+        // The same file by another name; non-finite, malformed and huge numbers; streams.
+        {{In("song.hsc"), "--wav", wav, "--opl-log", Out("./out.wav")}, "same file"},
+        {{In("song.hsc"), "--opl-log", In("./song.hsc")}, "read"},
+        {{In("song.hsc"), "--wav", wav, "--seconds", "nan"}, "nan"},
+        {{In("song.hsc"), "--wav", wav, "--seconds", "inf"}, "inf"},
+        {{In("song.hsc"), "--wav", wav, "--seconds", "1e400"}, "1e400"},
+        {{In("song.hsc"), "--wav", wav, "--seconds", "0x10"}, "0x10"},
+        {{In("song.hsc"), "--seconds", "2e6"}, "2e6"},
+        {{In("song.hsc"), "--wav", wav, "--ticks", "1e3"}, "1e3"},
+        {{In("song.hsc"), "--wav", wav, "--ticks", "4294967297"}, "--ticks"},
+        {{In("song.hsc"), "--wav", wav, "--fade", "nan"}, "nan"},
+        {{In("song.hsc"), "--wav", wav, "--fade", "-inf"}, "-inf"},
+        {{In("song.hsc"), "--wav", wav, "--loops", "1e2"}, "1e2"},
+        {{In("song.hsc"), "--wav", "-"}, "standard output"},
+        {{In("song.hsc"), "--wav", wav, "--opl-log", "/dev/stdout"}, "/dev/stdout"},
+        {{In("song.hsc"), "--wav", Out(std::string(252, 'w'))}, "too long"},
     };
     for (const Case& c : cases) {
         std::string shown;

@@ -3,11 +3,18 @@
 
 #include <spng.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "hw/host/files/atomic_file.h"
+#include "hw/host/files/output_path.h"
+#include "hw/host/files/output_target.h"
 #include "hw/host/present/png_file.h"
 
 namespace host {
@@ -55,6 +62,119 @@ TEST_F(FilesTest, AtomicFileInAMissingFolderFailsWithTheReason) {
     EXPECT_FALSE(WriteFileAtomically(folder_ + "/missing/x.bin", std::vector<uint8_t>{1}, &error));
     EXPECT_NE(error.find("missing/x.bin"), std::string::npos) << error;
     EXPECT_TRUE(Entries().empty());
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool Write(const std::string& path, const std::string& text, std::string* error) {
+    return WriteWholeFile(path, text, error);
+}
+
+// A link names the file to write: the link stays a link, its target gets the
+// bytes; a dangling link creates its target.
+TEST_F(FilesTest, AnOutputThatIsALinkWritesTheLinksTarget) {
+    const std::string target = folder_ + "/target.txt", link = folder_ + "/link.txt";
+    std::ofstream(target) << "old";
+    ASSERT_EQ(symlink("target.txt", link.c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(Write(link, "new", &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Read(target), "new");
+
+    const std::string dangling = folder_ + "/dangling", later = folder_ + "/later.txt";
+    ASSERT_EQ(symlink(later.c_str(), dangling.c_str()), 0);
+    ASSERT_TRUE(Write(dangling, "made", &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(Read(later), "made");
+    std::vector<std::string> names = Entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dangling", "later.txt", "link.txt", "target.txt"}));
+}
+
+// A replaced file keeps its mode (and for root its owner); a new one gets 0666
+// less the umask, as any created file does.
+TEST_F(FilesTest, AReplacedFileKeepsItsModeAndOwner) {
+    const std::string kept = folder_ + "/private.txt", fresh = folder_ + "/fresh.txt";
+    std::ofstream(kept) << "old";
+    ASSERT_EQ(chmod(kept.c_str(), 0600), 0);
+    const bool root = geteuid() == 0;
+    if (root) ASSERT_EQ(chown(kept.c_str(), 1234, 5678), 0);
+    const mode_t mask = umask(022);
+    std::string error;
+    ASSERT_TRUE(Write(kept, "new", &error)) << error;
+    ASSERT_TRUE(Write(fresh, "new", &error)) << error;
+    umask(mask);
+    struct stat st {};
+    ASSERT_EQ(stat(kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 5678u);
+    }
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// Only plain files and new names can be replaced whole: anything else is refused
+// before a byte is written, and nothing is left in the folder.
+TEST_F(FilesTest, WhatIsNotAPlainFileIsRefused) {
+    const std::string fifo = folder_ + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string link_to_device = folder_ + "/null";
+    ASSERT_EQ(symlink("/dev/null", link_to_device.c_str()), 0);
+    const std::string loop = folder_ + "/loop";
+    ASSERT_EQ(symlink("loop", loop.c_str()), 0);
+    const std::string long_name = folder_ + "/" + std::string(NAME_MAX - 4, 'n');  // fits; its temporary does not
+    struct Case {
+        std::string path;
+        const char* says;
+    } const cases[] = {
+        {fifo, "not a plain file"},
+        {"/dev/null", "not a plain file"},
+        {link_to_device, "not a plain file"},
+        {"/dev/stdout", "plain files only"},
+        {"-", "standard output"},
+        {folder_, "folder"},
+        {loop, "many levels"},
+        {long_name, "too long"},
+        {folder_ + "/no/x", "does not exist"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CheckOutputPath(c.path, &error)) << c.path;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        AtomicFile file;
+        EXPECT_FALSE(file.Open(c.path, &error)) << c.path;
+    }
+    std::vector<std::string> names = Entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"fifo", "loop", "null"}));
+}
+
+// Outputs are the same file when they reach the same file: by a link, a hard
+// link, or another spelling of a new name.
+TEST_F(FilesTest, OutputsNamingOneFileHaveOneIdentity) {
+    const std::string file = folder_ + "/file.txt";
+    std::ofstream(file) << "x";
+    ASSERT_EQ(symlink("file.txt", (folder_ + "/soft").c_str()), 0);
+    ASSERT_EQ(link(file.c_str(), (folder_ + "/hard").c_str()), 0);
+    ASSERT_EQ(symlink("new.txt", (folder_ + "/to_new").c_str()), 0);
+    auto identity = [](const std::string& path) {
+        OutputIdentity id;
+        std::string error;
+        EXPECT_TRUE(IdentifyOutput(path, &id, &error)) << error;
+        return id;
+    };
+    EXPECT_EQ(identity(file), identity(folder_ + "/soft"));
+    EXPECT_EQ(identity(file), identity(folder_ + "/hard"));
+    EXPECT_EQ(identity(folder_ + "/new.txt"), identity(folder_ + "/./new.txt"));
+    EXPECT_EQ(identity(folder_ + "/new.txt"), identity(folder_ + "/to_new"));
+    EXPECT_NE(identity(folder_ + "/new.txt"), identity(folder_ + "/other.txt"));
+    EXPECT_NE(identity(file), identity(folder_ + "/file.txt2"));
 }
 
 // A picture of at most 16 colours is stored as 4-bit palette indices (an odd width

@@ -43,6 +43,16 @@ TEST(Options, BadCommandLinesAreRefusedBeforeAnythingIsWritten) {
         {{"--frames", "100", "--esc-at", "101"}, "--esc-at 101 comes after --frames 100"},
         {{"--dump", "3:@/same", "--shot", "4:@/same"}, "two options"},
         {{"--colour"}, "--colour"},
+        // The same file by other names, streams, numbers that are not plain frame numbers.
+        {{"--trace", "@/x.out", "--shot", "5:@/./x.out"}, "same file"},
+        {{"--dump", "3:@/./trace.txt"}, "same file"},
+        {{"--trace", "/dev/stdout"}, "/dev/stdout"},
+        {{"--trace", "-"}, "standard output"},
+        {{"--shot", "5:@/" + std::string(250, 's')}, "too long"},
+        {{"--trace", "@/" + std::string(250, 't')}, "too long"},
+        {{"--frames", "1e3"}, "--frames"},
+        {{"--esc-at", "nan"}, "--esc-at"},
+        {{"--frames", "4294967296"}, "--frames"},
         {{"extra"}, "extra"},
     };
     for (const std::string& program : Programs()) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,8 @@ struct Child {
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGINT);
         sigaddset(&defaults, SIGTERM);
+        sigaddset(&defaults, SIGHUP);
+        sigaddset(&defaults, SIGPIPE);
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         started = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), env.data()) == 0;
@@ -68,8 +71,11 @@ struct Child {
         RunResult result;
         if (started) {
             int status = 0;
-            waitpid(pid, &status, 0);
+            rusage usage{};
+            wait4(pid, &status, 0, &usage);
+            result.max_rss_kb = usage.ru_maxrss;
             if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+            if (WIFSIGNALED(status)) result.end_signal = WTERMSIG(status);
         }
         result.out = ReadFile(io / "out");
         result.err = ReadFile(io / "err");
@@ -94,10 +100,16 @@ RunResult StopProgramWhenFileAppears(const std::string& program, const std::vect
                                      const std::string& folder, const std::string& marker, int signal_number) {
     Child child(program, args, {});
     if (!child.started) return {};
+    // The up-front check of an output creates its temporary file and removes it at
+    // once; the run's own stays. The file must be there twice, 100 ms apart.
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!FolderHolds(folder, marker) && std::chrono::steady_clock::now() < give_up)
+    bool appeared = false;
+    while (!appeared && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    bool appeared = FolderHolds(folder, marker);
+        if (!FolderHolds(folder, marker)) continue;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        appeared = FolderHolds(folder, marker);
+    }
     kill(child.pid, appeared ? signal_number : SIGKILL);
     RunResult result = child.Wait();
     if (!appeared) result.exit_code = -1;

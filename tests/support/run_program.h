@@ -6,7 +6,9 @@
 #include <vector>
 
 struct RunResult {
-    int exit_code = -1;  // -1: did not start or did not exit normally
+    int exit_code = -1;   // -1: did not start or did not exit normally
+    int end_signal = 0;   // the signal that ended the program, 0 if none did
+    long max_rss_kb = 0;  // the most memory the program held at once
     std::string out;
     std::string err;
 };
@@ -18,7 +20,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
                      const std::vector<std::string>& env_changes = {}, const std::string& working_folder = "");
 
 // Starts the program, waits until a file whose name holds `marker` appears in
-// `folder` (the program is then well under way), sends it `signal_number` and
+// `folder` and stays (the program is then well under way), sends it `signal_number` and
 // collects the result. Gives up, killing the program, if no such file appears
 // within thirty seconds; exit_code is then -1.
 RunResult StopProgramWhenFileAppears(const std::string& program, const std::vector<std::string>& args,

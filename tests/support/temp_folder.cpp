@@ -4,8 +4,13 @@
 
 #include <filesystem>
 
-TempFolder::TempFolder() {
-    std::string base = std::filesystem::temp_directory_path().string() + "/test_XXXXXX";
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path().string()) {}
+
+TempFolder::TempFolder(const std::string& under) {
+    std::error_code ignored;
+    std::string folder =
+        std::filesystem::is_directory(under, ignored) ? under : std::filesystem::temp_directory_path().string();
+    std::string base = folder + "/test_XXXXXX";
     path_ = mkdtemp(base.data()) ? base : std::string();
 }
 

@@ -7,6 +7,8 @@
 class TempFolder {
 public:
     TempFolder();
+    // Under `under` when it is a folder (/dev/shm: in memory), else as above.
+    explicit TempFolder(const std::string& under);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

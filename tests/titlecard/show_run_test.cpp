@@ -163,12 +163,25 @@ TEST(TitleCardShow, AnOutputNamingTheSongItselfIsRefusedAndTheSongKept) {
 // Bad command lines: one line naming the problem, exit code 2, and no file written.
 TEST(TitleCardShow, BadOptionsStopBeforeAnythingIsWritten) {
     const char* cases[] = {
-        "--key-at 0",        "--key-at soon",
-        "--frames 0",        "--song missing.hsc",
-        "--song short.hsc",  "--song .",
-        "--opl nosuch",      "--dump 5:nofolder/x.bin",
-        "--dump five:x.bin", "--wav nofolder/out.wav",
+        "--key-at 0",
+        "--key-at soon",
+        "--frames 0",
+        "--song missing.hsc",
+        "--song short.hsc",
+        "--song .",
+        "--opl nosuch",
+        "--dump 5:nofolder/x.bin",
+        "--dump five:x.bin",
+        "--wav nofolder/out.wav",
         "--bogus",
+        // The same file by another name, non-finite and malformed numbers, streams.
+        "--opl-log ./ok.wav",
+        "--dump 20:./ok.bin",
+        "--key-at nan",
+        "--key-at 1e3",
+        "--frames 0x10",
+        "--opl-log -",
+        "--opl-log /dev/stdout",
     };
     for (const char* arguments : cases) {
         TitlecardRun run;

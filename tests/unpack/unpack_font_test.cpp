@@ -56,7 +56,7 @@ TEST(StoredFont, FirstStepsAssignAndWriteAsTheOpeningCodesSay) {
                                    {256, 0xFF}, {258, 0x7F}, {256, 0x7F}, {262, 0xF8}};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(256 + i);
-        EXPECT_EQ(w.Dictionary[256 + i].prefix, entries[i][0]);
+        EXPECT_EQ(uint16_t{w.Dictionary[256 + i].prefix}, entries[i][0]);
         EXPECT_EQ(w.Dictionary[256 + i].suffix, entries[i][1]);
     }
     EXPECT_EQ(w.LastEntry, 263);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ TEST(UnpackStream, CodeEqualToTheIndexBeingAssigned) {
     GuardedOutput out = UnpackGuarded(block, 6);
     EXPECT_EQ(out.Output(), Text("AAAAAA"));
     EXPECT_TRUE(out.GuardsIntact());
-    EXPECT_EQ(UnpackWorkArea.Dictionary[257].prefix, 256);
+    EXPECT_EQ(uint16_t{UnpackWorkArea.Dictionary[257].prefix}, 256);
     EXPECT_EQ(UnpackWorkArea.Dictionary[257].suffix, 'A');
 }
 
@@ -50,7 +52,7 @@ TEST(UnpackStream, EscapeValueIsAssignedWhenTheWidthHasGrownPastIt) {
     stream.Codes({'B', 511, 0}, 10);                     // 511 = ("A", 'B'), then named
     GuardedOutput out = UnpackGuarded(stream.bytes(), 259);
     EXPECT_EQ(out.Output(), Text(std::string(256, 'A') + "BAB"));
-    EXPECT_EQ(UnpackWorkArea.Dictionary[511].prefix, 'A');
+    EXPECT_EQ(uint16_t{UnpackWorkArea.Dictionary[511].prefix}, 'A');
 }
 
 TEST(UnpackStream, EscapeValueOfTheWidthInForceIsPassedOver) {
@@ -76,9 +78,9 @@ TEST(UnpackStream, EscapeValueOfTheWidthInForceIsPassedOver) {
         GuardedOutput out = UnpackGuarded(stream.bytes(), c.steps);
         EXPECT_EQ(out.Output(), Text(std::string(c.steps, 'A')));
         EXPECT_EQ(UnpackWorkArea.LastEntry, c.passed_over + 1);
-        EXPECT_EQ(UnpackWorkArea.Dictionary[c.passed_over + 1].prefix, 'A');
+        EXPECT_EQ(uint16_t{UnpackWorkArea.Dictionary[c.passed_over + 1].prefix}, 'A');
         EXPECT_EQ(UnpackWorkArea.Dictionary[c.passed_over + 1].suffix, 'B');
-        EXPECT_EQ(UnpackWorkArea.Dictionary[c.passed_over].prefix, sentinel.prefix);
+        EXPECT_EQ(uint16_t{UnpackWorkArea.Dictionary[c.passed_over].prefix}, uint16_t{sentinel.prefix});
         EXPECT_EQ(UnpackWorkArea.Dictionary[c.passed_over].suffix, sentinel.suffix);
     }
 }
@@ -106,7 +108,7 @@ TEST(UnpackStream, TwelveBitCodesNeverAssign4095NorWritePastTheDictionary) {
     EXPECT_TRUE(out.GuardsIntact());
     EXPECT_EQ(UnpackWorkArea.LastEntry, 4096);  // 4094 assigned last, 4095 passed over
     EXPECT_EQ(UnpackWorkArea.CodeWidth, 12);
-    EXPECT_EQ(UnpackWorkArea.Dictionary[4095].prefix, sentinel.prefix);
+    EXPECT_EQ(uint16_t{UnpackWorkArea.Dictionary[4095].prefix}, uint16_t{sentinel.prefix});
     EXPECT_EQ(UnpackWorkArea.Dictionary[4095].suffix, sentinel.suffix);
 }
 
@@ -152,7 +154,7 @@ TEST(UnpackStream, PackerWidensBeforeTheIndexItNamesAsTheDecoderWill) {
     EXPECT_EQ(packed.figures.codes_being_assigned, packed.figures.entries_assigned - 1);  // all but the extra code
     GuardedOutput out = UnpackGuarded(packed.bytes, data.size());
     EXPECT_EQ(out.Output(), data);
-    EXPECT_EQ(UnpackWorkArea.Dictionary[511].prefix, 510);
+    EXPECT_EQ(uint16_t{UnpackWorkArea.Dictionary[511].prefix}, 510);
 }
 
 TEST(UnpackStream, PackerRefusesBlocksItCannotDescribe) {
@@ -175,3 +177,20 @@ TEST(UnpackStream, PackerRefusesBlocksItCannotDescribe) {
 }
 
 }  // namespace
+
+// The fuzz target's seeds made by make_unpack_seeds reach what mutations of the
+// font block never do: every Dictionary index assigned, at the widest codes.
+TEST(UnpackStream, FuzzSeedsFillTheDictionary) {
+    for (const char* name : {"dictionary_full", "dictionary_full_wide"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(FUZZ_SEEDS) + "/" + name, std::ios::binary);
+        std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GT(input.size(), 4u);
+        const size_t output_size = input[0] | input[1] << 8;
+        GuardedOutput out = UnpackGuarded(std::vector<uint8_t>(input.begin() + 2, input.end()), output_size);
+        EXPECT_TRUE(out.GuardsIntact());
+        EXPECT_EQ(UnpackWorkArea.WrittenCount, output_size);
+        EXPECT_GE(UnpackWorkArea.LastEntry, DictionarySize - 2);
+        EXPECT_EQ(UnpackWorkArea.CodeWidth, 12);
+    }
+}

@@ -1,9 +1,15 @@
 // Output files that appear whole or not at all: the bytes go to a temporary file
-// beside the target, which is renamed over the target only once it is complete.
-// A run that fails or is cut short leaves no half-written file behind.
+// beside the target, which is renamed over the target only once it is complete
+// and on the disk. A run that fails or is cut short leaves no half-written file
+// behind, and a machine that loses power keeps the old file or the new one.
+// A name that is a symbolic link writes the file it names (output_target.h); a
+// file that is replaced keeps its mode and, for root, its owner; a new file gets
+// the mode a plain create would (0666 less the umask).
 #pragma once
 
+#include <sys/stat.h>
 #include <cstddef>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -25,7 +31,8 @@ public:
     // Overwrites bytes already written, from `offset` on (a header whose sizes are
     // known only at the end); false, with `error` set, on a write failure.
     bool WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::string* error);
-    // Flushes, closes and renames the file into place.
+    // Flushes to the disk, closes and renames the file into place, then flushes
+    // the folder so that the rename lasts too.
     bool Commit(std::string* error);
     // Removes the temporary file; the target is left as it was.
     void Abandon();
@@ -34,8 +41,12 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    bool CreateTemporary(const std::string& target, std::string* error);
+    bool KeepModeAndOwner(const struct stat& existing, std::string* error);
+
     int fd_ = -1;
-    std::string path_;
+    std::string path_;         // as the user named it, for messages
+    std::string target_path_;  // the file replaced: links followed
     std::string temp_path_;
 };
 

@@ -6,7 +6,9 @@
 
 namespace host {
 
-// Whether `path` names a file this process could create or replace; `problem` says why not.
+// Whether `path` can be written: tries what AtomicFile does (follows the links,
+// refuses what is not a plain file or a new name, creates the temporary file
+// beside the target) and removes what it made; `problem` says why not.
 bool CheckOutputPath(const std::string& path, std::string* problem);
 
 }  // namespace host

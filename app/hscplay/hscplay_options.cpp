@@ -1,0 +1,123 @@
+#include "app/hscplay/hscplay_options.h"
+
+#include <cmath>
+
+#include "app/common_options.h"
+#include "hw/fm/hsc_player.h"
+#include "hw/host/files/output_path.h"
+#include "hw/host/fm/fm_card.h"
+#include "hw/host/fm/module_file.h"
+#include "hw/host/fm/opl_emulator.h"
+#include "hw/host/fm/timer_schedule.h"
+#include "hw/host/present/wav_file.h"
+
+namespace host {
+
+namespace {
+
+// The longest run asked for by time: a little over eleven days.
+constexpr double MaxSeconds = 1.0e6;
+constexpr double MaxFadeSeconds = 3600;
+constexpr uint64_t MaxLoops = 1000;
+
+struct Lengths {
+    uint64_t ticks = 0;
+    double seconds = 0;
+    uint32_t loops = 0;
+    double fade_seconds = 0;
+    bool info = false;
+    CLI::Option* ticks_option = nullptr;
+    CLI::Option* seconds_option = nullptr;
+    CLI::Option* loops_option = nullptr;
+    CLI::Option* fade_option = nullptr;
+};
+
+void AddLengthOptions(CLI::App& app, Lengths* lengths) {
+    lengths->ticks_option = app.add_option("--ticks", lengths->ticks, "play N timer ticks (18.2 a second)")
+                                ->type_name("N")
+                                ->check(WholeNumberCheck(1, uint64_t(1) << 32));
+    lengths->seconds_option = app.add_option("--seconds", lengths->seconds, "play S seconds")
+                                  ->type_name("S")
+                                  ->check(NumberCheck(0.001, MaxSeconds));
+    lengths->ticks_option->excludes(lengths->seconds_option);
+    lengths->loops_option =
+        app.add_option("--loops", lengths->loops, "play N passes of the song (renders: one pass unless told)")
+            ->type_name("N")
+            ->check(WholeNumberCheck(1, MaxLoops))
+            ->excludes(lengths->ticks_option)
+            ->excludes(lengths->seconds_option);
+    lengths->fade_option =
+        app.add_option("--fade", lengths->fade_seconds, "fade out over the last S seconds before the end")
+            ->type_name("S")
+            ->check(NumberCheck(0.001, MaxFadeSeconds));
+    app.add_flag("--info", lengths->info,
+                 "print the module's order list, the patterns and instruments it uses and one pass's length, "
+                 "without playing");
+}
+
+void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
+    PlaybackOptions& options = line->playback;
+    AddVersionFlag(app);
+    app.add_option("FILE", line->path, "the song module")->type_name("FILE")->required();
+    AddLengthOptions(app, lengths);
+    CLI::Option* wav = app.add_option("--wav", options.wav_path,
+                                      "write what the card plays to PATH (16-bit PCM WAV) instead of playing it")
+                           ->type_name("PATH");
+    AddWavRateOption(app, options.wav_rate_hz, wav);
+    app.add_option("--opl-log", options.opl_log_path, "write every OPL register write to PATH as 'TICK REG VAL'")
+        ->type_name("PATH");
+    std::vector<std::string> emulators = OplEmulatorNames();
+    emulators.push_back(NoEmulatorName);
+    app.add_option("--opl", options.emulator,
+                   "the OPL2 emulator: " + OplEmulatorList() + " (default " + OplEmulatorNames().front() +
+                       "), or none with --opl-log alone: the log made as fast as the player runs, nothing played")
+        ->type_name("NAME")
+        ->check(CLI::IsMember(emulators));
+    app.footer(OutputFilesHelp);
+}
+
+std::string CheckOutputs(const HscplayCommandLine& line) {
+    const PlaybackOptions& options = line.playback;
+    std::string problem;
+    for (const std::string* out : {&options.wav_path, &options.opl_log_path})
+        if (!out->empty() && !CheckOutputPath(*out, &problem)) return problem;
+    return SameFileProblem({options.wav_path, options.opl_log_path}, line.path);
+}
+
+// Tick n falls on sample TickSample(n); N ticks end where tick N + 1 would fall.
+std::string SetEnd(const Lengths& lengths, const SongSummary& summary, PlaybackOptions* options) {
+    if (options->emulator == NoEmulatorName && (options->opl_log_path.empty() || !options->wav_path.empty()))
+        return "--opl none makes no sound: it goes with --opl-log alone";
+    const bool render = Renders(*options);
+    if (*lengths.ticks_option) options->end_sample = TickSample(lengths.ticks + 1, FmCard::SampleRateHz);
+    if (*lengths.seconds_option)
+        options->end_sample = static_cast<uint64_t>(std::llround(lengths.seconds * FmCard::SampleRateHz));
+    if (*lengths.loops_option || (render && options->end_sample == 0))
+        options->end_sample = TickSample(summary.pass_ends.back(), FmCard::SampleRateHz);
+    if (*lengths.fade_option && options->end_sample == 0)
+        return "--fade needs an end: --wav, --loops, --ticks or --seconds";
+    options->fade_samples = static_cast<uint64_t>(std::llround(lengths.fade_seconds * FmCard::SampleRateHz));
+    if (!options->wav_path.empty() && options->end_sample > WavFile::MaxSamples)
+        return "a WAV file holds at most " + std::to_string(WavFile::MaxSamples / FmCard::SampleRateHz) +
+               " seconds (its sizes are 32-bit); ask for fewer with --ticks or --seconds";
+    return "";
+}
+
+}  // namespace
+
+ParseOutcome ParseHscplayCommandLine(CLI::App& app, int argc, char** argv, HscplayCommandLine* line) {
+    Lengths lengths;
+    AddOptions(app, line, &lengths);
+    if (ParseOutcome parsed = ParseArguments(app, argc, argv); !parsed.run) return parsed;
+    if (std::string problem; !LoadModuleFile(line->path, &line->module, &problem)) return UsageProblem(app, problem);
+    if (std::string problem = CheckOutputs(*line); !problem.empty()) return UsageProblem(app, problem);
+    if (!fm::ModulePlayable(line->module.data(), ModuleLength(line->module)))
+        return UsageProblem(app, line->path + ": the module has no playable position");
+    line->summary = SummariseSong(line->module, lengths.loops != 0 ? lengths.loops : 1);
+    if (lengths.info) return {false, 0, SummaryText(line->summary)};
+    if (std::string problem = SetEnd(lengths, line->summary, &line->playback); !problem.empty())
+        return UsageProblem(app, problem);
+    return {};
+}
+
+}  // namespace host

@@ -1,0 +1,29 @@
+// hscplay's command line: the module, how long to play it, the recordings, and
+// --info, which prints the module's summary instead of playing.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/cli/parse_or_exit.h"
+#include "app/hscplay/playback.h"
+#include "app/hscplay/song_summary.h"
+
+namespace host {
+
+struct HscplayCommandLine {
+    std::string path;  // the module file
+    std::vector<uint8_t> module;
+    PlaybackOptions playback;
+    SongSummary summary;  // of as many passes as --loops asks (one by default)
+};
+
+// Parses, loads the module and checks the outputs; the run goes ahead only when
+// the module is one and every output can be written. --info's summary is the
+// text of an outcome that ends the process with 0.
+ParseOutcome ParseHscplayCommandLine(CLI::App& app, int argc, char** argv, HscplayCommandLine* line);
+
+}  // namespace host

@@ -1,0 +1,40 @@
+// Where an output file named by the user really goes. A name that is a symbolic
+// link writes the file the link names (a dangling link creates it); the name must
+// end at a plain file or at a new name in an existing folder. Devices, FIFOs,
+// sockets, folders and "-" are refused: outputs are written whole beside their
+// target and renamed onto it, which only a plain file allows.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+
+namespace host {
+
+struct OutputTarget {
+    std::string path;  // the name given, its links followed
+    bool exists = false;
+    struct stat existing {};  // when it exists: the mode and owner the new file keeps
+};
+
+// Follows `path` to the file it names; false, with a one-line `error`, if that is
+// not a plain file or a new name in an existing folder.
+bool FindOutputTarget(const std::string& path, OutputTarget* target, std::string* error);
+
+// Which file an output replaces: the device and inode of an existing file, or of
+// the folder for a new name, with the name. Two outputs with equal identities
+// would overwrite each other.
+struct OutputIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string new_name;  // empty when the file exists
+    bool operator==(const OutputIdentity&) const = default;
+};
+
+bool IdentifyOutput(const std::string& path, OutputIdentity* identity, std::string* error);
+
+// The folder part of `path` ("." for a bare name, "/" for the root's files).
+std::string FolderOf(const std::string& path);
+
+}  // namespace host

@@ -1,0 +1,22 @@
+// How the process ends, for every program. The signals that end a run from outside: Ctrl-C (SIGINT), SIGTERM, SIGHUP
+// (the terminal went away) and SIGPIPE (stdout or stderr is a pipe nobody reads any more). Each is caught as a flag
+// that the run looks at; the run then completes its files with what it made, like a frame limit does, and the process
+// ends by the same signal, its handler reset, so that a shell sees an interrupted program (a loop of runs stops at the
+// first Ctrl-C).
+#pragma once
+
+namespace host {
+
+// Installs the catching handlers.
+void CatchStopSignals();
+
+// The first signal caught, 0 for none.
+int CaughtStopSignal();
+
+// Ends the process once every file is settled: by the stop signal caught, if
+// one was, its handler reset and the signal raised again; else with
+// `exit_code`, or 1 with one line on stderr if what was written to stdout did
+// not all reach it (a full disk, a closed pipe).
+[[noreturn]] void EndProcess(int exit_code);
+
+}  // namespace host
