@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
         return host::UsageExitCode;
     }
     const uint64_t pass_samples = host::TickSample(line.summary.pass_ends.front(), host::FmCard::SampleRateHz);
-    host::EndProcess(host::Renders(line.playback) ? host::RenderToFile(playback)
-                                                  : host::PlayLive(playback, pass_samples));
+    // Without an emulator nothing is heard: the log is rendered like a WAV.
+    const bool render = !line.playback.wav_path.empty() || line.playback.emulator == host::NoEmulatorName;
+    host::EndProcess(render ? host::RenderToFile(playback) : host::PlayLive(playback, pass_samples));
 }

@@ -20,6 +20,13 @@ constexpr double MaxSeconds = 1.0e6;
 constexpr double MaxFadeSeconds = 3600;
 constexpr uint64_t MaxLoops = 1000;
 
+// The emulators, and none.
+std::vector<std::string> EmulatorChoices() {
+    std::vector<std::string> choices = OplEmulatorNames();
+    choices.push_back(NoEmulatorName);
+    return choices;
+}
+
 struct Lengths {
     uint64_t ticks = 0;
     double seconds = 0;
@@ -66,13 +73,11 @@ void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
     AddWavRateOption(app, options.wav_rate_hz, wav);
     app.add_option("--opl-log", options.opl_log_path, "write every OPL register write to PATH as 'TICK REG VAL'")
         ->type_name("PATH");
-    std::vector<std::string> emulators = OplEmulatorNames();
-    emulators.push_back(NoEmulatorName);
     app.add_option("--opl", options.emulator,
                    "the OPL2 emulator: " + OplEmulatorList() + " (default " + OplEmulatorNames().front() +
                        "), or none with --opl-log alone: the log made as fast as the player runs, nothing played")
         ->type_name("NAME")
-        ->check(CLI::IsMember(emulators));
+        ->check(CLI::IsMember(EmulatorChoices()));
     app.footer(OutputFilesHelp);
 }
 
@@ -86,9 +91,11 @@ std::string CheckOutputs(const HscplayCommandLine& line) {
 
 // Tick n falls on sample TickSample(n); N ticks end where tick N + 1 would fall.
 std::string SetEnd(const Lengths& lengths, const SongSummary& summary, PlaybackOptions* options) {
-    if (options->emulator == NoEmulatorName && (options->opl_log_path.empty() || !options->wav_path.empty()))
+    const bool no_emulator = options->emulator == NoEmulatorName;
+    if (no_emulator && (options->opl_log_path.empty() || !options->wav_path.empty()))
         return "--opl none makes no sound: it goes with --opl-log alone";
-    const bool render = Renders(*options);
+    // Without an emulator nothing is heard: the log is rendered like a WAV.
+    const bool render = !options->wav_path.empty() || no_emulator;
     if (*lengths.ticks_option) options->end_sample = TickSample(lengths.ticks + 1, FmCard::SampleRateHz);
     if (*lengths.seconds_option)
         options->end_sample = static_cast<uint64_t>(std::llround(lengths.seconds * FmCard::SampleRateHz));

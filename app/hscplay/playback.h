@@ -25,12 +25,6 @@ struct PlaybackOptions {
     uint64_t fade_samples = 0;  // the last this many samples before the end fade out
 };
 
-// A render, made as fast as the machine runs rather than played: a WAV, or a log
-// without an emulator.
-inline bool Renders(const PlaybackOptions& options) {
-    return !options.wav_path.empty() || options.emulator == NoEmulatorName;
-}
-
 // Where the song stands, readable from any thread: the row played last, its
 // pattern, the speed, the song ticks and the samples made.
 struct PlaybackStatus {

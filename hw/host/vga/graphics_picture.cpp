@@ -8,20 +8,31 @@ namespace host {
 
 namespace {
 
-// A plane byte holds one bit of eight pixels, bit 7 the leftmost. Spread[b] puts
-// bit 7 - i of b into bit 0 of byte i, so the four planes' spreads, shifted by
-// their plane numbers and or-ed, give the eight pixels' colour indices at once.
-constexpr std::array<uint64_t, 256> MakeSpread() {
-    std::array<uint64_t, 256> spread{};
+constexpr int ColourCount = 16;
+
+// Each byte of a plane holds one bit of eight pixels, bit 7 the leftmost. The
+// table spreads a byte's bits over the eight bytes of a word, leftmost pixel in
+// the lowest byte, so that four lookups, shifts and ORs give eight colour indices.
+constexpr std::array<uint64_t, 256> SpreadBits = [] {
+    std::array<uint64_t, 256> table{};
     for (int value = 0; value < 256; ++value)
         for (int pixel = 0; pixel < 8; ++pixel)
-            if ((value >> (7 - pixel)) & 1) spread[size_t(value)] |= uint64_t(1) << (8 * pixel);
-    return spread;
-}
-constexpr std::array<uint64_t, 256> Spread = MakeSpread();
+            if (value & (0x80 >> pixel)) table[value] |= uint64_t(1) << (8 * pixel);
+    return table;
+}();
 static_assert(std::endian::native == std::endian::little, "the spread words and colours are little-endian");
 
-constexpr int ColourCount = 16;
+// The colour indices of one picture line: 80 bytes of each plane from `address`.
+// The CRTC's address counter wraps at 64 KB, as the planes do.
+void DecodeLine(const Vga& vga, uint16_t address, uint8_t* indices) {
+    const uint8_t* planes[Vga::PlaneCount] = {vga.plane(0), vga.plane(1), vga.plane(2), vga.plane(3)};
+    for (int column = 0; column < GraphicsPictureWidth / 8; ++column, indices += 8) {
+        const uint16_t offset = uint16_t(address + column);
+        const uint64_t eight = SpreadBits[planes[0][offset]] | SpreadBits[planes[1][offset]] << 1 |
+                               SpreadBits[planes[2][offset]] << 2 | SpreadBits[planes[3][offset]] << 3;
+        std::memcpy(indices, &eight, sizeof eight);
+    }
+}
 
 // The red, green and blue (in the low three bytes) the display shows for each
 // colour index, through the palette registers and the DAC.
@@ -44,27 +55,16 @@ void RenderGraphicsPicture(const Vga& vga, std::span<uint8_t> rgb) {
 void RenderGraphicsPictureLines(const Vga& vga, int first_line, int last_line, std::span<uint8_t> rgb) {
     if (rgb.size() < GraphicsPictureBytes || first_line < 0 || last_line >= GraphicsPictureHeight) return;
     const auto colours = Colours(vga);
-    const uint8_t* planes[Vga::PlaneCount] = {vga.plane(0), vga.plane(1), vga.plane(2), vga.plane(3)};
     const int repeat = vga.line_repeat();
-    const uint16_t row_bytes = vga.row_bytes();
+    uint8_t indices[GraphicsPictureWidth];
     uint8_t* out = rgb.data() + size_t(first_line) * GraphicsPictureWidth * 3;
-    // Each pixel is stored as four bytes and kept as three (the next pixel
-    // overwrites the fourth), but for the last one drawn: the line after it stays.
-    const uint8_t* const last_pixel = rgb.data() + (size_t(last_line) + 1) * GraphicsPictureWidth * 3 - 3;
     for (int line = first_line; line <= last_line; ++line) {
-        // The CRTC's address counter wraps at 64 KB, as the planes do.
-        uint16_t address = uint16_t(vga.latched_start() + (line / repeat) * row_bytes);
-        for (int column = 0; column < GraphicsPictureWidth / 8; ++column) {
-            uint16_t offset = uint16_t(address + column);
-            uint64_t indices = Spread[planes[0][offset]] | Spread[planes[1][offset]] << 1 |
-                               Spread[planes[2][offset]] << 2 | Spread[planes[3][offset]] << 3;
-            for (int pixel = 0; pixel < 8; ++pixel, indices >>= 8, out += 3) {
-                if (out != last_pixel)
-                    std::memcpy(out, &colours[indices & 0x0F], 4);
-                else
-                    std::memcpy(out, &colours[indices & 0x0F], 3);
-            }
-        }
+        DecodeLine(vga, uint16_t(vga.latched_start() + (line / repeat) * vga.row_bytes()), indices);
+        // Four bytes stored a pixel, three kept: the fourth is overwritten by the
+        // next pixel; the line's last pixel is stored as its three bytes.
+        for (int x = 0; x < GraphicsPictureWidth - 1; ++x, out += 3) std::memcpy(out, &colours[indices[x]], 4);
+        std::memcpy(out, &colours[indices[GraphicsPictureWidth - 1]], 3);
+        out += 3;
     }
 }
 
