@@ -3,6 +3,8 @@
 // the mode sets, scan doubling and the palette registers, as the picture shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -90,7 +92,8 @@ TEST_F(VgaTest, WritesReachTheMapMaskPlanesAndReadsTheReadMapPlane) {
         uint8_t mask;
         bool planes[4];
     };
-    for (Case c : {Case{0x02, {false, true, false, false}}, Case{0x03, {true, true, false, false}},
+    for (Case c : {Case{0x01, {true, false, false, false}}, Case{0x02, {false, true, false, false}},
+                   Case{0x03, {true, true, false, false}}, Case{0x0D, {true, false, true, true}},
                    Case{0x04, {false, false, true, false}}, Case{0x06, {false, true, true, false}},
                    Case{0x08, {false, false, false, true}}, Case{0x0F, {true, true, true, true}}}) {
         vga_->SetMode(hw::VideoModeGraphics640x200);
@@ -165,6 +168,23 @@ TEST_F(VgaTest, ScanDoublingShowsEachRowOnTwoLines) {
     EXPECT_EQ(At(0, 2), black);
     EXPECT_EQ(At(7, 1), white);
     EXPECT_EQ(At(8, 1), black);
+}
+
+// Drawing some lines of the picture leaves every byte of the others as it was,
+// the byte after the last pixel drawn too.
+TEST_F(VgaTest, DrawingSomeLinesLeavesTheOthersAsTheyWere) {
+    SetMapMask(0x0F);
+    for (uint16_t offset = 0; offset < 200 * 80; ++offset) vga_->WriteMemory(offset, 0xFF);
+    for (auto [first, last] : {std::pair{10, 20}, std::pair{0, 0}, std::pair{399, 399}}) {
+        std::vector<uint8_t> rgb(GraphicsPictureBytes, 0x11);
+        RenderGraphicsPictureLines(*vga_, first, last, rgb);
+        for (int line = 0; line < GraphicsPictureHeight; ++line) {
+            const uint8_t expected = line >= first && line <= last ? 0xFF : 0x11;
+            const uint8_t* row = &rgb[size_t(line) * GraphicsPictureWidth * 3];
+            EXPECT_EQ(std::count(row, row + GraphicsPictureWidth * 3, expected), GraphicsPictureWidth * 3)
+                << "lines " << first << "-" << last << ", line " << line;
+        }
+    }
 }
 
 TEST_F(VgaTest, PixelColourIsThePlaneBitsThroughThePaletteRegisters) {
