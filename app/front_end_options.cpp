@@ -1,5 +1,7 @@
 #include "app/front_end_options.h"
 
+#include <unistd.h>
+
 #include "app/common_options.h"
 #include "app/interrupt_stop.h"
 #include "hw/host/present/text_render.h"
@@ -43,6 +45,19 @@ WindowSettings WindowSettingsFor(const FrontEndOptions& options, const std::stri
     settings.ending = DrawScreenDosLeaves;
     settings.ending_width = TextPictureWidth;
     settings.ending_height = TextPictureHeight;
+    return settings;
+}
+
+RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, bool headless, const std::string& program,
+                                       int width, int height, FramePeriod period, uint64_t total_frames) {
+    RecordingSettings settings;
+    settings.path = options.record;
+    settings.program = program;
+    settings.width = width;
+    settings.height = height;
+    settings.frame_period = period;
+    settings.total_frames = total_frames;
+    settings.show_progress = headless && isatty(STDERR_FILENO);
     return settings;
 }
 

@@ -25,6 +25,12 @@ void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options);
 WindowSettings WindowSettingsFor(const FrontEndOptions& options, const std::string& title, int width, int height,
                                  FramePeriod period);
 
+// The recording's settings from the options, for a picture of `width` x `height`
+// and a run that ends after `total_frames` (0: not known); headless runs on a
+// terminal show a progress bar.
+RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, bool headless, const std::string& program,
+                                       int width, int height, FramePeriod period, uint64_t total_frames);
+
 // What a user without a display can do instead: the line's end after the reason.
 std::string NoWindowAdvice(const std::string& alternatives);
 

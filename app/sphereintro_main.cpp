@@ -1,7 +1,5 @@
 // The sphere intro on the modelled PC: the command line, the keyboard events it
 // schedules, the captures and the window, then the intro itself.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -97,15 +95,12 @@ int main(int argc, char** argv) {
     if (!capture.empty()) host::Run().AddObserver(&capture);
     static host::VideoRecording recording;
     if (!options.front_end.record.empty()) {
-        host::RecordingSettings settings;
-        settings.path = options.front_end.record;
-        settings.program = app.get_name();
-        settings.width = host::GraphicsPictureWidth;
-        settings.height = host::GraphicsPictureHeight;
-        settings.frame_period = host::GraphicsFrame;
-        settings.total_frames = host::Run().frame_limit();
-        settings.show_progress = options.common.headless && isatty(STDERR_FILENO);
-        host::StartRecordingOrExit(app, recording, settings, picture);
+        host::StartRecordingOrExit(
+            app, recording,
+            host::RecordingSettingsFor(options.front_end, options.common.headless, app.get_name(),
+                                       host::GraphicsPictureWidth, host::GraphicsPictureHeight, host::GraphicsFrame,
+                                       host::Run().frame_limit()),
+            picture);
         host::Run().AddObserver(&recording);
     }
     if (window) host::Run().AddObserver(window.get());

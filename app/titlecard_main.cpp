@@ -148,15 +148,10 @@ int main(int argc, char** argv) {
 
     static host::VideoRecording recording;
     if (!options.front_end.record.empty()) {
-        host::RecordingSettings settings;
-        settings.path = options.front_end.record;
-        settings.program = app.get_name();
-        settings.width = host::TextPictureWidth;
-        settings.height = host::TextPictureHeight;
-        settings.frame_period = host::TextFrame;
+        host::RecordingSettings settings = host::RecordingSettingsFor(
+            options.front_end, options.common.headless, app.get_name(), host::TextPictureWidth, host::TextPictureHeight,
+            host::TextFrame, run.frame_limit());
         settings.sample_rate_hz = fm.card_present ? host::FmCard::SampleRateHz : 0;
-        settings.total_frames = run.frame_limit();
-        settings.show_progress = options.common.headless && isatty(STDERR_FILENO);
         host::StartRecordingOrExit(app, recording, settings, picture);
         fm.sample_sink = [](const int16_t* samples, size_t count) { recording.AddSamples(samples, count); };
     }

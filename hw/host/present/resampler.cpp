@@ -13,16 +13,16 @@ constexpr size_t PullBlockSamples = 64;
 
 // 16-bit in and out, rounded rather than dithered, so that a file made twice is
 // the same file.
-soxr_io_spec_t Int16Spec() {
-    soxr_io_spec_t spec = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
-    spec.flags |= SOXR_NO_DITHER;
-    return spec;
+soxr_io_spec_t Int16Format() {
+    soxr_io_spec_t format = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+    format.flags |= SOXR_NO_DITHER;
+    return format;
 }
 }  // namespace
 
 std::unique_ptr<Resampler> Resampler::ForFile(uint32_t input_rate_hz, uint32_t output_rate_hz, std::string* error) {
     soxr_error_t failure = nullptr;
-    soxr_io_spec_t io = Int16Spec();
+    soxr_io_spec_t io = Int16Format();
     soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
     soxr_t converter = soxr_create(input_rate_hz, output_rate_hz, 1, &failure, &io, &quality, nullptr);
     if (failure != nullptr) {
@@ -35,7 +35,7 @@ std::unique_ptr<Resampler> Resampler::ForFile(uint32_t input_rate_hz, uint32_t o
 std::unique_ptr<Resampler> Resampler::ForDevice(uint32_t input_rate_hz, uint32_t output_rate_hz, Source source,
                                                 std::string* error) {
     soxr_error_t failure = nullptr;
-    soxr_io_spec_t io = Int16Spec();
+    soxr_io_spec_t io = Int16Format();
     // A variable-rate converter is made for its largest ratio, then set to the nominal one.
     soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, SOXR_VR);
     const double nominal = double(input_rate_hz) / output_rate_hz;

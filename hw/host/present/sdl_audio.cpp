@@ -22,8 +22,8 @@ Uint16 BufferSamples(int rate_hz) {
 }
 
 int DeviceRateHz() {
-    SDL_AudioSpec spec{};
-    if (SDL_GetDefaultAudioInfo(nullptr, &spec, 0) == 0 && spec.freq > 0) return spec.freq;
+    SDL_AudioSpec preferred{};
+    if (SDL_GetDefaultAudioInfo(nullptr, &preferred, 0) == 0 && preferred.freq > 0) return preferred.freq;
     return FallbackRateHz;
 }
 
