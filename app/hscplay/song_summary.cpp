@@ -94,7 +94,8 @@ std::string SummaryText(const SongSummary& summary) {
         char hex[4];
         for (auto it = begin; it != end; ++it) {
             std::snprintf(hex, sizeof hex, "%02X", unsigned(*it));
-            text += (text.empty() ? "" : " ") + std::string(hex);
+            if (!text.empty()) text += ' ';
+            text += hex;
         }
         return text;
     };

@@ -1,9 +1,10 @@
 #include "hw/host/present/sdl_audio.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+
+#include "hw/host/present/sdl_library.h"
 
 namespace host {
 
@@ -23,7 +24,7 @@ Uint16 BufferSamples(int rate_hz) {
 
 int DeviceRateHz() {
     SDL_AudioSpec preferred{};
-    if (SDL_GetDefaultAudioInfo(nullptr, &preferred, 0) == 0 && preferred.freq > 0) return preferred.freq;
+    if (Sdl().GetDefaultAudioInfo(nullptr, &preferred, 0) == 0 && preferred.freq > 0) return preferred.freq;
     return FallbackRateHz;
 }
 
@@ -51,9 +52,13 @@ SdlAudio::~SdlAudio() { Close(); }
 
 bool SdlAudio::Open(uint32_t source_rate_hz, Fill fill, std::string* error, bool start) {
     Close();
+    if (!LoadSdl(error)) {
+        *error = "no sound device: " + *error;
+        return false;
+    }
     QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        *error = std::string("no sound device: ") + SDL_GetError();
+    if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *error = std::string("no sound device: ") + Sdl().GetError();
         return false;
     }
     SDL_AudioSpec want{};
@@ -67,18 +72,18 @@ bool SdlAudio::Open(uint32_t source_rate_hz, Fill fill, std::string* error, bool
     // The device's rate and channel count are taken as they are: the resampler
     // meets the rate, and the mono signal goes to every channel.
     const int allowed = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowed);
+    SDL_AudioDeviceID device = Sdl().OpenAudioDevice(nullptr, 0, &want, &have, allowed);
     if (device == 0) {
-        *error = std::string("no sound device: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        *error = std::string("no sound device: ") + Sdl().GetError();
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     fill_ = std::move(fill);
     resampler_ = Resampler::ForDevice(
         source_rate_hz, uint32_t(have.freq), [this](int16_t* out, size_t count) { FillSource(out, count); }, error);
     if (!resampler_) {
-        SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl().CloseAudioDevice(device);
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     device_ = device;
@@ -87,7 +92,7 @@ bool SdlAudio::Open(uint32_t source_rate_hz, Fill fill, std::string* error, bool
     mono_.resize(have.samples);
     buffer_ms_ = 1000.0 * have.samples / have.freq;
     paused_ = !start;
-    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+    Sdl().PauseAudioDevice(device_, paused_ ? 1 : 0);
     return true;
 }
 
@@ -126,29 +131,29 @@ void SdlAudio::FillSource(int16_t* out, size_t count) {
 }
 
 void SdlAudio::Lock() {
-    if (device_ != 0) SDL_LockAudioDevice(device_);
+    if (device_ != 0) Sdl().LockAudioDevice(device_);
 }
 
 void SdlAudio::Unlock() {
-    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    if (device_ != 0) Sdl().UnlockAudioDevice(device_);
 }
 
 void SdlAudio::Pause(bool paused) {
     if (device_ == 0 || paused == paused_) return;
     paused_ = paused;
-    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    Sdl().PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 bool SdlAudio::lost() const {
-    return device_ != 0 && !paused_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
+    return device_ != 0 && !paused_ && Sdl().GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
 }
 
 void SdlAudio::Close() {
     if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
+    Sdl().CloseAudioDevice(device_);
     device_ = 0;
     resampler_.reset();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace host

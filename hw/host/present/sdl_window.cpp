@@ -1,7 +1,5 @@
 #include "hw/host/present/sdl_window.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "hw/host/present/screenshot_file.h"
 #include "hw/host/present/sdl_keys.h"
+#include "hw/host/present/sdl_library.h"
 
 namespace host {
 
@@ -30,7 +29,7 @@ void ChooseWindowSize(int picture_width, int scale, int* width, int* height) {
     if (scale == 0) {
         scale = 1;
         SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        if (Sdl().GetDisplayUsableBounds(0, &usable) == 0)
             for (int s = MaxDefaultScale; s > 1 && scale == 1; --s)
                 if (s * picture_width <= usable.w &&
                     s * picture_width * AspectHeight / AspectWidth <= usable.h - TitleBarRoom)
@@ -48,28 +47,32 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, Pictu
         *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
         return nullptr;
     }
+    if (!LoadSdl(error)) {
+        *error = "cannot open a window: " + *error;
+        return nullptr;
+    }
     // Only a windowing system shows the window: without one SDL would fall back to
     // drivers that draw nowhere, and the run would go on unseen.
     if (!std::getenv("SDL_VIDEODRIVER")) {
         std::string drivers = std::getenv("WAYLAND_DISPLAY") ? "wayland" : "";
         if (std::getenv("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        Sdl().SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     // Ctrl-C is the program's to handle (it stops the run like a frame limit), not a window close.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window surface is drawn by our own scaler: SDL must not put a GL renderer
     // (software GL on a machine without a GPU) behind it.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : std::getenv("DISPLAY");
         *error =
-            std::string("cannot open a window on display ") + (display ? display : "?") + " (" + SDL_GetError() + ")";
+            std::string("cannot open a window on display ") + (display ? display : "?") + " (" + Sdl().GetError() + ")";
         return nullptr;
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow(settings, std::move(picture), std::move(on_key)));
     if (!window->CreateWindow(error)) {
         window->Close();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     return window;
@@ -86,15 +89,15 @@ bool SdlWindow::CreateWindow(std::string* error) {
     if (!settings_.pacing_log_path.empty() && !pacing_log_.Open(settings_.pacing_log_path, error)) return false;
     int width = 0, height = 0;
     ChooseWindowSize(settings_.width, settings_.scale, &width, &height);
-    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+    window_ = Sdl().CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_RESIZABLE);
     if (!window_) {
-        *error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        *error = std::string("cannot open a window (") + Sdl().GetError() + ")";
         return false;
     }
     if (settings_.fullscreen) ToggleFullscreen();
     if (!PrepareSurface()) {
-        *error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+        *error = std::string("cannot draw in the window (") + Sdl().GetError() + ")";
         return false;
     }
     DrawPicture();  // black, until the first frame is complete
@@ -103,8 +106,8 @@ bool SdlWindow::CreateWindow(std::string* error) {
 }
 
 void SdlWindow::Close() {
-    if (canvas_) SDL_FreeSurface(canvas_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (canvas_) Sdl().FreeSurface(canvas_);
+    if (window_) Sdl().DestroyWindow(window_);
     canvas_ = nullptr;
     window_ = nullptr;
 }
@@ -164,7 +167,7 @@ void SdlWindow::OnEnd(bool by_itself) {
         Run().ReportFailure();
     }
     Close();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // The screen DOS leaves, with its cursor blinking, until a key, a close, a signal or the frame limit.
@@ -187,7 +190,7 @@ void SdlWindow::ShowEnding(uint64_t first_frame) {
 SdlWindow::Outcome SdlWindow::PollEvents(bool to_program) {
     Outcome outcome = Outcome::None;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (Sdl().PollEvent(&event)) {
         Outcome this_one = HandleEvent(event, to_program);
         if (this_one == Outcome::Closed && to_program) {
             closed_by_viewer_ = true;
@@ -241,19 +244,19 @@ SdlWindow::Outcome SdlWindow::HandleEvent(const SDL_Event& event, bool to_progra
 bool SdlWindow::Pause() {
     auto paused_at = FramePacer::Clock::now();
     if (settings_.on_pause) settings_.on_pause(true);
-    SDL_SetWindowTitle(window_, (settings_.title + " (paused: Pause goes on)").c_str());
+    Sdl().SetWindowTitle(window_, (settings_.title + " (paused: Pause goes on)").c_str());
     Outcome outcome = Outcome::None;
     while (outcome != Outcome::PauseToggled && outcome != Outcome::Closed) {
         if (settings_.interrupted && settings_.interrupted()) break;
         SDL_Event event;
-        outcome = SDL_WaitEventTimeout(&event, PausedWaitMs) ? HandleEvent(event, false) : Outcome::None;
+        outcome = Sdl().WaitEventTimeout(&event, PausedWaitMs) ? HandleEvent(event, false) : Outcome::None;
         if (outcome == Outcome::KeyPressed) outcome = Outcome::None;  // the program does not see keys while paused
         if (redraw_all_) {
             DrawPicture();
             ShowPicture(0);
         }
     }
-    SDL_SetWindowTitle(window_, settings_.title.c_str());
+    Sdl().SetWindowTitle(window_, settings_.title.c_str());
     if (settings_.on_pause) settings_.on_pause(false);
     pacer_.Resume(FramePacer::Clock::now() - paused_at);
     return outcome != Outcome::Closed;
@@ -267,15 +270,15 @@ void SdlWindow::WaitUntilDue(uint64_t frame) {
 }
 
 bool SdlWindow::PrepareSurface() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = Sdl().GetWindowSurface(window_);
     if (!surface) return false;
     if (surface->format->BytesPerPixel == 4) {
-        if (canvas_) SDL_FreeSurface(canvas_);
+        if (canvas_) Sdl().FreeSurface(canvas_);
         canvas_ = nullptr;
     } else if (!canvas_ || canvas_->w != surface->w || canvas_->h != surface->h) {
         // A display of fewer bits a pixel: scale into 32-bit pixels, and let SDL convert.
-        if (canvas_) SDL_FreeSurface(canvas_);
-        canvas_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (canvas_) Sdl().FreeSurface(canvas_);
+        canvas_ = Sdl().CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
         if (!canvas_) return false;
     }
     SDL_Surface* target = canvas_ ? canvas_ : surface;
@@ -291,25 +294,25 @@ void SdlWindow::DrawPicture() {
     if (!window_) return;
     if (!changes_.any() && !redraw_all_) return;
     if (redraw_all_ && !PrepareSurface()) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = Sdl().GetWindowSurface(window_);
     if (!surface) return;
     SDL_Surface* target = canvas_ ? canvas_ : surface;
     changes_.CopyChanged(next_, shown_);
     if (redraw_all_) {
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        Sdl().FillRect(target, nullptr, Sdl().MapRGB(target->format, 0, 0, 0));
         changes_.MarkAll();
     }
     int first = 0, end = 0;
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    if (SDL_MUSTLOCK(target)) Sdl().LockSurface(target);
     if (have_picture_)
         scaler_.Draw(shown_, changes_, static_cast<uint8_t*>(target->pixels), target->pitch, &first, &end);
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (SDL_MUSTLOCK(target)) Sdl().UnlockSurface(target);
     SDL_Rect rows = redraw_all_ ? SDL_Rect{0, 0, target->w, target->h} : SDL_Rect{0, first, target->w, end - first};
-    if (canvas_) SDL_BlitSurface(canvas_, &rows, surface, &rows);
+    if (canvas_) Sdl().UpperBlit(canvas_, &rows, surface, &rows);
     // Rows drawn but not yet shown (a second draw before a show) are shown together.
     if (pending_rows_.height > 0 && rows.h > 0) {
         SDL_Rect pending{pending_rows_.x, pending_rows_.y, pending_rows_.width, pending_rows_.height};
-        SDL_UnionRect(&pending, &rows, &rows);
+        Sdl().UnionRect(&pending, &rows, &rows);
     }
     if (rows.h > 0) pending_rows_ = {rows.x, rows.y, rows.w, rows.h};
     redraw_all_ = false;
@@ -322,7 +325,7 @@ void SdlWindow::ShowPicture(uint64_t retrace) {
     if (!window_) return;
     if (pending_rows_.height > 0) {
         SDL_Rect rows{pending_rows_.x, pending_rows_.y, pending_rows_.width, pending_rows_.height};
-        SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+        Sdl().UpdateWindowSurfaceRects(window_, &rows, 1);
     }
     pending_rows_ = {};
     if (retrace > 1 && pacing_log_.is_open())
@@ -338,8 +341,8 @@ void SdlWindow::Present(uint64_t retrace) {
 
 void SdlWindow::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+    Sdl().SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Sdl().ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
     redraw_all_ = true;
 }
 

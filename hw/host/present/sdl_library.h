@@ -1,0 +1,43 @@
+// SDL2, loaded the first time a window or the sound device is opened. A run that
+// needs neither (headless, the terminal, recordings) never maps it nor the fifty
+// libraries it brings along (X11, Wayland, PulseAudio and its codecs): loading and
+// relocating those before main would cost every start about 5 ms, a sixth of a
+// whole headless run of the intro.
+//
+// Use:
+//     if (!host::LoadSdl(&error)) { print error; ... }
+//     host::Sdl().InitSubSystem(SDL_INIT_VIDEO);
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace host {
+
+// The SDL functions the window and the sound device call, without their SDL_
+// prefix (SDL_BlitSurface is a macro for SDL_UpperBlit).
+// clang-format off
+#define HOST_SDL_FUNCTIONS(F)                                                                                \
+    F(CloseAudioDevice) F(CreateRGBSurfaceWithFormat) F(CreateWindow) F(DestroyWindow) F(FillRect)           \
+    F(FreeSurface) F(GetAudioDeviceStatus) F(GetDefaultAudioInfo) F(GetDisplayUsableBounds) F(GetError)      \
+    F(GetWindowSurface) F(InitSubSystem) F(LockAudioDevice) F(LockSurface) F(MapRGB) F(OpenAudioDevice)      \
+    F(PauseAudioDevice) F(PollEvent) F(QuitSubSystem) F(SetHint) F(SetWindowFullscreen) F(SetWindowTitle)    \
+    F(ShowCursor) F(UnionRect) F(UnlockAudioDevice) F(UnlockSurface) F(UpdateWindowSurfaceRects)             \
+    F(UpperBlit) F(WaitEventTimeout)
+// clang-format on
+
+struct SdlLibrary {
+#define HOST_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
+    HOST_SDL_FUNCTIONS(HOST_SDL_POINTER)
+#undef HOST_SDL_POINTER
+};
+
+// Loads the library on the first call; true once it is loaded. False, with a
+// one-line reason, where it is not installed or lacks a function.
+bool LoadSdl(std::string* error);
+
+// The loaded library's functions: only after LoadSdl has returned true.
+const SdlLibrary& Sdl();
+
+}  // namespace host
