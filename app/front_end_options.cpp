@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "app/common_options.h"
 #include "app/interrupt_stop.h"
 #include "hw/host/present/text_render.h"
@@ -59,6 +61,13 @@ RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, bool head
     settings.total_frames = total_frames;
     settings.show_progress = headless && isatty(STDERR_FILENO);
     return settings;
+}
+
+bool TakePictureIfChanged(std::span<const uint8_t> picture, uint64_t version, uint64_t& taken, std::span<uint8_t> rgb) {
+    if (version == taken) return false;
+    taken = version;
+    std::copy(picture.begin(), picture.end(), rgb.begin());
+    return true;
 }
 
 std::string NoWindowAdvice(const std::string& alternatives) { return "; instead, " + alternatives; }

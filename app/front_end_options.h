@@ -31,6 +31,11 @@ WindowSettings WindowSettingsFor(const FrontEndOptions& options, const std::stri
 RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, bool headless, const std::string& program,
                                        int width, int height, FramePeriod period, uint64_t total_frames);
 
+// A window's picture from a picture cache: copies `picture` into `rgb` and returns
+// true when its `version` is not the one `taken` holds, which it then becomes;
+// false, `rgb` as it was, when the window has this picture already.
+bool TakePictureIfChanged(std::span<const uint8_t> picture, uint64_t version, uint64_t& taken, std::span<uint8_t> rgb);
+
 // What a user without a display can do instead: the line's end after the reason.
 std::string NoWindowAdvice(const std::string& alternatives);
 

@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
         std::span<const uint8_t> drawn = picture_cache.Render(vga);
         std::copy(drawn.begin(), drawn.end(), rgb.begin());
     };
+    auto window_picture = [&vga, taken = uint64_t(0)](std::span<uint8_t> rgb) mutable {
+        return host::TakePictureIfChanged(picture_cache.Render(vga), picture_cache.version(), taken, rgb);
+    };
 
     std::unique_ptr<host::SdlWindow> window;
     if (!options.common.headless) {
@@ -77,7 +80,7 @@ int main(int argc, char** argv) {
         window =
             host::SdlWindow::Open(host::WindowSettingsFor(options.front_end, app.get_name(), host::GraphicsPictureWidth,
                                                           host::GraphicsPictureHeight, host::GraphicsFrame),
-                                  picture, TypeKey, &error);
+                                  window_picture, TypeKey, &error);
         if (!window) host::UsageError(app, error + host::NoWindowAdvice("run with --headless (--shot, --record)"));
     }
 

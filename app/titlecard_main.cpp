@@ -119,6 +119,10 @@ int main(int argc, char** argv) {
         std::span<const uint8_t> drawn = picture_cache.Render(host::TheVga(), host::TheTextScreen().memory);
         std::copy(drawn.begin(), drawn.end(), rgb.begin());
     };
+    auto window_picture = [taken = uint64_t(0)](std::span<uint8_t> rgb) mutable {
+        std::span<const uint8_t> drawn = picture_cache.Render(host::TheVga(), host::TheTextScreen().memory);
+        return host::TakePictureIfChanged(drawn, picture_cache.version(), taken, rgb);
+    };
     static host::FrameCapture capture("titlecard", [] { return host::TextDump(host::TheTextScreen()); },
                                       {host::TextPictureWidth, host::TextPictureHeight, [](std::span<uint8_t> rgb) {
                                            host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb);
@@ -140,7 +144,7 @@ int main(int argc, char** argv) {
         host::WindowSettings settings = host::WindowSettingsFor(
             options.front_end, app.get_name(), host::TextPictureWidth, host::TextPictureHeight, host::TextFrame);
         settings.on_pause = host::PauseMusic;
-        window = host::SdlWindow::Open(settings, picture, StoreKey, &error);
+        window = host::SdlWindow::Open(settings, window_picture, StoreKey, &error);
         if (!window)
             host::UsageError(app, error + host::NoWindowAdvice("run titlecard --terminal, or --headless (--shot, "
                                                                "--record, --wav)"));

@@ -134,8 +134,8 @@ void SdlWindow::OnRetrace(uint64_t frame) {
 void SdlWindow::OnFrame(uint64_t frame) {
     if (!window_) return;
     SetPicture(settings_.width, settings_.height);
-    picture_(next_);
-    MarkChangedRows();
+    // An unchanged picture leaves next_ equal to the one on screen: nothing to compare.
+    if (picture_(next_) || !have_picture_) MarkChangedRows();
     unshown_frame_ = frame;
 }
 

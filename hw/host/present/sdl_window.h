@@ -19,7 +19,7 @@
 //
 // Use:
 //     WindowSettings settings{.title = "name", .width = 640, .height = 400, ...};
-//     auto window = host::SdlWindow::Open(settings, [](std::span<uint8_t> rgb) { ... }, on_key, &error);
+//     auto window = host::SdlWindow::Open(settings, [](std::span<uint8_t> rgb) { ...; return true; }, on_key, &error);
 //     if (!window) { print error; exit 2; }
 //     host::Run().AddObserver(window.get());  // after every other observer: the ending waits on the viewer
 #pragma once
@@ -76,8 +76,10 @@ struct WindowSettings {
 
 class SdlWindow : public RunObserver {
 public:
-    // Fills width * height * 3 bytes (RGB, rows top to bottom) with the picture of the frame just completed.
-    using PictureSource = std::function<void(std::span<uint8_t> rgb)>;
+    // Fills width * height * 3 bytes (RGB, rows top to bottom) with the picture of
+    // the frame just completed and returns true; or returns false, `rgb` as it was,
+    // when that picture is the one it gave last (the card's changes every fourth frame).
+    using PictureSource = std::function<bool(std::span<uint8_t> rgb)>;
     using KeyHandler = std::function<void(const KeyEvent&)>;
 
     // Opens the window. Where there is no display, or no window can be opened,

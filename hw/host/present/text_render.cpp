@@ -61,6 +61,7 @@ std::span<const uint8_t> TextPictureCache::Render(const Vga& vga, std::span<cons
     auto same = [](const Rgb8& a, const Rgb8& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; };
     valid_ = valid_ && std::equal(colours.begin(), colours.end(), colours_.begin(), same);
     colours_ = colours;
+    bool changed = !valid_;
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column) {
             size_t cell = (size_t(row) * Columns + column) * 2;
@@ -68,8 +69,10 @@ std::span<const uint8_t> TextPictureCache::Render(const Vga& vga, std::span<cons
             DrawCell(vga, memory[cell], memory[cell + 1], column * TextCellWidth, row * TextCellHeight, rgb_);
             drawn_from_[cell] = memory[cell];
             drawn_from_[cell + 1] = memory[cell + 1];
+            changed = true;
         }
     valid_ = true;
+    if (changed) ++version_;
     return rgb_;
 }
 

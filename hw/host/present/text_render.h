@@ -43,12 +43,15 @@ public:
     TextPictureCache();
     // The same picture as RenderTextScreen.
     std::span<const uint8_t> Render(const Vga& vga, std::span<const uint8_t> memory);
+    // Changes whenever Render changes the picture (from 1 on, after the first).
+    uint64_t version() const { return version_; }
 
 private:
     std::vector<uint8_t> rgb_;
     std::array<uint8_t, TextScreen::Bytes> drawn_from_{};
     std::array<Rgb8, 16> colours_{};
     bool valid_ = false;
+    uint64_t version_ = 0;
 };
 
 // Draws the cursor of shape `shape` (INT 10h AH=01h: start line in the high byte,

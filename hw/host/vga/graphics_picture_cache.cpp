@@ -15,6 +15,7 @@ std::span<const uint8_t> GraphicsPictureCache::Render(const Vga& vga) {
     // A line's pixels follow from the bytes it shows and the colours: a new start
     // address (page flipping) only changes which bytes those are.
     const bool same_setup = valid_ && colours == colours_ && vga.line_repeat() == repeat_;
+    bool changed = !same_setup;
     if (!same_setup) {
         colours_ = colours;
         repeat_ = vga.line_repeat();
@@ -30,8 +31,10 @@ std::span<const uint8_t> GraphicsPictureCache::Render(const Vga& vga) {
         if (same_setup && bytes == drawn_from_[size_t(line)]) continue;
         drawn_from_[size_t(line)] = bytes;
         if (same_setup) RenderGraphicsPictureLines(vga, line, line, rgb_);
+        changed = true;
     }
     valid_ = true;
+    if (changed) ++version_;
     return rgb_;
 }
 

@@ -22,6 +22,8 @@ public:
 
     // Brings the picture up to what `vga` shows now; the same picture as RenderGraphicsPicture.
     std::span<const uint8_t> Render(const Vga& vga);
+    // Changes whenever Render changes the picture (from 1 on, after the first).
+    uint64_t version() const { return version_; }
 
 private:
     static constexpr int LineBytes = GraphicsPictureWidth / 8;  // bytes of each plane a line shows
@@ -32,6 +34,7 @@ private:
     std::array<uint8_t, 16 * 3> colours_{};
     int repeat_ = 0;
     bool valid_ = false;
+    uint64_t version_ = 0;
 };
 
 }  // namespace host
