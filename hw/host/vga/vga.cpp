@@ -1,5 +1,8 @@
 #include "hw/host/vga/vga.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace host {
 
 using namespace hw;  // the VGA's ports, register indexes and fields
@@ -83,7 +86,7 @@ void Vga::SetMode(uint8_t mode) {
     LoadModeRegisters(mode);
     // A graphics mode set clears display memory; text memory is the text screen's.
     if (mode == VideoModeGraphics640x200)
-        for (auto& plane : planes_) plane.fill(0);
+        for (auto& plane : planes_) std::fill(std::begin(plane), std::end(plane), uint8_t(0));
 }
 
 void Vga::LoadPaletteRegisters(const uint8_t* registers) {

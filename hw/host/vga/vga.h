@@ -98,7 +98,7 @@ public:
     // State, for presenters and tests.
     uint8_t mode() const { return mode_; }
     bool graphics() const { return hw::field(graphics_[hw::GcMiscellaneous], hw::GraphicsEnable) != 0; }
-    const uint8_t* plane(int index) const { return planes_[index & 3].data(); }
+    const uint8_t* plane(int index) const { return planes_[index & 3]; }
     Rgb6 dac(int entry) const { return dac_[entry & 0xFF]; }
     uint8_t sequencer(uint8_t index) const { return sequencer_[index % SequencerCount]; }
     uint8_t graphics_register(uint8_t index) const { return graphics_[index % GraphicsCount]; }
@@ -128,7 +128,10 @@ private:
     void LoadModeRegisters(uint8_t mode);
     void WriteAttribute(uint8_t value);
 
-    std::array<std::array<uint8_t, PlaneBytes>, PlaneCount> planes_{};
+    // A plain array, not std::array: indexed directly, the compiler sees that a
+    // plane byte stored cannot be a register of the units below, and keeps the map
+    // mask and read map in registers across a loop of display writes.
+    uint8_t planes_[PlaneCount][PlaneBytes] = {};
     std::array<uint8_t, SequencerCount> sequencer_{};
     std::array<uint8_t, GraphicsCount> graphics_{};
     std::array<uint8_t, CrtcCount> crtc_{};
