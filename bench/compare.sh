@@ -161,6 +161,8 @@ dosbox_runs() {
 window_round() {
   window_run intro_ours "$bin/sphereintro" "${scale_option[@]}" --frames "$window_frames"
   window_run title_ours "$bin/titlecard" "${scale_option[@]}" --frames "$window_frames"
+  # The card's music through the emulator that comes from DOSBox, beside our default (nuked).
+  window_run title_woody_ours "$bin/titlecard" "${scale_option[@]}" --opl woody --frames "$window_frames"
   record first_intro_ours "$("$bin/first_picture" "$bin/sphereintro")"
   record first_title_ours "$("$bin/first_picture" "$bin/titlecard")"
   dosbox_runs intro "$sphere_com"
@@ -197,6 +199,15 @@ for program in intro title; do
     "$(missing "$com" "DOSBox at 1280x960 (OpenGL): $peer")" "$(ratio "$ours" "$peer")" "<= 0.10"
   peer=$(median "win_${program}_peer")
   row "same, DOSBox at its default window" "$ours" "$(missing "$com" "$peer")" "$(ratio "$ours" "$peer")" "<= 0.50"
+  if [ $program = title ]; then
+    ours=$(median win_title_woody_ours)
+    peer=$(median win_title_peer_big)
+    row "same, \`titlecard --opl woody\`, against DOSBox at 1280x960" "$ours" "$(missing "$com" "$peer")" \
+      "$(ratio "$ours" "$peer")" "<= 0.10"
+    peer=$(median win_title_peer)
+    row "same, \`titlecard --opl woody\`, against DOSBox at its default window" "$ours" "$(missing "$com" "$peer")" \
+      "$(ratio "$ours" "$peer")" "<= 0.50"
+  fi
   ours=$(median "mem_${program}_ours")
   peer=$(median "mem_${program}_peer")
   row "peak memory in a window, \`$name\`, KB" "$ours" "$(missing "$com" "$peer")" "$(ratio "$ours" "$peer")" "<= 1"
@@ -217,6 +228,7 @@ cat <<EOF
 
 Commands (\$B = ${build#"$root"/}/bin; every window run with SDL_AUDIODRIVER=dummy on the script's own Xvfb):
 - window, ours: \`/usr/bin/time \$B/sphereintro ${scale_option[*]} --frames $window_frames\`, the same with \`\$B/titlecard\`
+  (its default emulator, nuked, and \`--opl woody\`)
 - window, DOSBox: \`timeout $window_seconds dosbox -conf C\`, C with \`[sdl] output=opengl windowresolution=1280x960\`
   (or \`output=surface windowresolution=original\`, DOSBox's default) and \`[autoexec]\` mounting build/dos and running
   SPHERE.COM or TITLE.COM
