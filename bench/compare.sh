@@ -112,6 +112,10 @@ scale_option=()
 
 headless_round() {
   local s
+  # A run of 20 ms measured right after the window rows' idle seconds measures the
+  # CPU waking up as much as the program (25-27 ms against 19 ms here): one run
+  # first, unmeasured, as a benchmark harness's warm-up does.
+  wall_seconds "$bin/sphereintro" --headless --esc-at 3000 >/dev/null
   s=$(wall_seconds "$bin/sphereintro" --headless --esc-at 3000) && record headless "$(awk -v f=$intro_frames -v s="$s" 'BEGIN { printf "%.0f", f / s }')"
   local shot_args=() frame
   for frame in $(seq 1000 $((1000 + shots - 1))); do shot_args+=(--shot "$frame:$work/shot$frame.png"); done
@@ -237,6 +241,7 @@ Commands (\$B = ${build#"$root"/}/bin; every window run with SDL_AUDIODRIVER=dum
   \`adplay -O disk -d out.wav -e E -o -f 49716 --mono --16bit \$B/song.hsc\` (\`--stereo\` for nuked, the only way adplay
   runs it), user+sys CPU per minute of the sound each wrote (CPU rather than wall time: the machine is shared)
 - log: \`\$B/hscplay --opl none --opl-log song.log --seconds $log_seconds \$B/song.hsc\`
-- headless: \`\$B/sphereintro --headless --esc-at 3000\` ($intro_frames frames, wall clock from exec to exit)
+- headless: \`\$B/sphereintro --headless --esc-at 3000\` ($intro_frames frames, wall clock from exec to exit, after one
+  unmeasured run)
 - shot: \`\$B/sphereintro --headless --frames $((1000 + shots))\` with and without $shots \`--shot\`s, the difference per shot
 EOF

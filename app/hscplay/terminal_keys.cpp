@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "hw/host/terminal/terminal_keys.h"
+
 namespace host {
 
 namespace {
@@ -17,6 +19,22 @@ volatile std::sig_atomic_t settings_changed = 0;
 volatile std::sig_atomic_t cursor_hidden_on = -1;  // a file descriptor
 
 constexpr char ShowCursor[] = "\033[?25h";
+
+// The scan codes of the two cursor keys that step through the order list.
+constexpr uint8_t LeftScan = 0x4B;
+constexpr uint8_t RightScan = 0x4D;
+
+// The listener's key a BIOS key word stands for.
+ListenerKey FromBiosWord(uint16_t word) {
+    const uint8_t character = uint8_t(word & 0xFF);
+    const uint8_t scan_code = uint8_t(word >> 8);
+    if (character == 0 && scan_code == RightScan) return ListenerKey::Next;
+    if (character == 0 && scan_code == LeftScan) return ListenerKey::Previous;
+    if (character == ' ') return ListenerKey::Pause;
+    if (character == 'q' || character == 'Q') return ListenerKey::Quit;
+    if (character >= '1' && character <= '9') return ListenerKey(int(ListenerKey::Mute1) + (character - '1'));
+    return ListenerKey::None;
+}
 
 void Restore() {
     if (settings_changed) {
@@ -72,19 +90,18 @@ TerminalKeys::~TerminalKeys() {
 
 ListenerKey TerminalKeys::Read() {
     if (!active_) return ListenerKey::None;
-    char key = 0;
-    if (read(STDIN_FILENO, &key, 1) != 1) return ListenerKey::None;
-    if (key == '\033') {
-        // The cursor keys send ESC [ C / ESC [ D (or ESC O C / D in application mode).
-        char rest[2] = {};
-        if (read(STDIN_FILENO, rest, 2) != 2 || (rest[0] != '[' && rest[0] != 'O')) return ListenerKey::None;
-        if (rest[1] == 'C') return ListenerKey::Next;
-        if (rest[1] == 'D') return ListenerKey::Previous;
-        return ListenerKey::None;
+    if (typed_.empty()) {
+        // Everything waiting at once, so that an escape sequence is read whole.
+        char bytes[64];
+        ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count <= 0) return ListenerKey::None;
+        for (uint16_t word : DecodeTerminalKeys(std::string_view(bytes, size_t(count)))) typed_.push_back(word);
     }
-    if (key == ' ') return ListenerKey::Pause;
-    if (key == 'q' || key == 'Q') return ListenerKey::Quit;
-    if (key >= '1' && key <= '9') return ListenerKey(int(ListenerKey::Mute1) + (key - '1'));
+    while (!typed_.empty()) {
+        ListenerKey key = FromBiosWord(typed_.front());
+        typed_.pop_front();
+        if (key != ListenerKey::None) return key;
+    }
     return ListenerKey::None;
 }
 

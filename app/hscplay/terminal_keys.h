@@ -1,11 +1,13 @@
 // The listener's keys on a terminal: standard input is put in raw mode (keys
 // come one by one, unechoed; Ctrl-C still interrupts) while a TerminalKeys
-// lives, and given back as it was on every way out: the object's end, exit(),
-// and the fatal signals (the settings are put back, then the signal goes on to
-// end the process as it would have). Standard input that is not a terminal, or
-// a terminal this process does not have in the foreground, is left alone and
-// gives no keys.
+// lives, and what it sends is read as the title card's terminal reads keys, and given back as it was on every way out:
+// the object's end, exit(), and the fatal signals (the settings are put back, then the signal goes on to end the
+// process as it would have). Standard input that is not a terminal, or a terminal this process does not have in the
+// foreground, is left alone and gives no keys.
 #pragma once
+
+#include <cstdint>
+#include <deque>
 
 namespace host {
 
@@ -25,6 +27,7 @@ public:
 
 private:
     bool active_ = false;
+    std::deque<uint16_t> typed_;  // BIOS key words read but not yet taken
 };
 
 // Also shows the cursor again on `fd` at every way out: a line redrawn in
