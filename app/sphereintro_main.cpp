@@ -92,7 +92,10 @@ int main(int argc, char** argv) {
     }
     static host::FrameCapture capture(app.get_name(), [&vga] { return host::GraphicsDump(vga); },
                                       {host::GraphicsPictureWidth, host::GraphicsPictureHeight,
-                                       [&vga](std::span<uint8_t> rgb) { host::RenderGraphicsPicture(vga, rgb); }});
+                                       [&vga](std::span<uint8_t> rgb) { host::RenderGraphicsPicture(vga, rgb); },
+                                       [&vga](std::span<uint8_t> packed, std::span<uint8_t> palette_rgb) {
+                                           host::RenderGraphicsIndices(vga, packed, palette_rgb);
+                                       }});
     for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
     for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
     if (!capture.empty()) host::Run().AddObserver(&capture);

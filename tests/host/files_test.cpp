@@ -101,7 +101,9 @@ TEST_F(FilesTest, AReplacedFileKeepsItsModeAndOwner) {
     std::ofstream(kept) << "old";
     ASSERT_EQ(chmod(kept.c_str(), 0600), 0);
     const bool root = geteuid() == 0;
-    if (root) ASSERT_EQ(chown(kept.c_str(), 1234, 5678), 0);
+    if (root) {
+        ASSERT_EQ(chown(kept.c_str(), 1234, 5678), 0);
+    }
     const mode_t mask = umask(022);
     std::string error;
     ASSERT_TRUE(Write(kept, "new", &error)) << error;

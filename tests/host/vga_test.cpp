@@ -208,6 +208,39 @@ TEST_F(VgaTest, PixelColourIsThePlaneBitsThroughThePaletteRegisters) {
     for (int x = 0; x < 16; ++x) EXPECT_EQ(At(x, 0).r, Dac6To8(uint8_t(15 - x))) << "colour index " << x;
 }
 
+// The shots' palette image: every pixel's index, through its palette entry, is the
+// RGB picture's pixel, with palette registers, DAC, start address and line
+// doubling all away from their defaults.
+TEST_F(VgaTest, IndexPictureShowsTheSameColoursAsTheRgbPicture) {
+    uint8_t registers[Vga::PaletteLoadBytes];
+    for (int i = 0; i < 16; ++i) registers[i] = uint8_t((i * 7 + 3) & 0x0F);
+    registers[16] = 0;
+    vga_->LoadPaletteRegisters(registers);
+    for (int entry = 0; entry < 16; ++entry) SetDac(uint8_t(entry), uint8_t(entry * 4), uint8_t(63 - entry), 9);
+    uint32_t noise = 12345;
+    for (int plane = 0; plane < 4; ++plane) {
+        SetMapMask(uint8_t(1 << plane));
+        for (uint32_t offset = 0; offset < Vga::PlaneBytes; ++offset) {
+            noise = noise * 1103515245 + 12345;
+            vga_->WriteMemory(uint16_t(offset), uint8_t(noise >> 16));
+        }
+    }
+    SetStart(65000);  // the address counter wraps at 64 KB
+    vga_->LatchAtRetrace();
+    for (bool doubled : {true, false}) {
+        if (!doubled) ClearScanDoubling();
+        std::vector<uint8_t> rgb(GraphicsPictureBytes), packed(GraphicsIndexBytes), palette(GraphicsPaletteBytes);
+        RenderGraphicsPicture(*vga_, rgb);
+        RenderGraphicsIndices(*vga_, packed, palette);
+        int wrong = 0;
+        for (size_t pixel = 0; pixel < size_t(GraphicsPictureWidth) * GraphicsPictureHeight; ++pixel) {
+            const int index = pixel % 2 == 0 ? packed[pixel / 2] >> 4 : packed[pixel / 2] & 0x0F;
+            wrong += !std::equal(&rgb[pixel * 3], &rgb[pixel * 3 + 3], &palette[size_t(index) * 3]);
+        }
+        EXPECT_EQ(wrong, 0) << (doubled ? "lines doubled" : "lines single");
+    }
+}
+
 TEST(VgaOps, DisplayOperationsGoThroughTheModelsPorts) {
     Vga& vga = TheVga();
     hw::SetVideoMode(0x0E);

@@ -22,12 +22,23 @@ void FrameCapture::OnFrame(uint64_t frame) {
     }
     auto [first_shot, last_shot] = shots_.equal_range(frame);
     if (first_shot != last_shot) {
-        std::vector<uint8_t> rgb(size_t(picture_.width) * size_t(picture_.height) * 3);
-        picture_.render(rgb);
         for (auto it = first_shot; it != last_shot; ++it)
-            if (!WritePng(it->second, picture_.width, picture_.height, rgb, &error)) Fail(error);
+            if (!WriteShot(it->second, &error)) Fail(error);
         shots_.erase(first_shot, last_shot);
     }
+}
+
+bool FrameCapture::WriteShot(const std::string& path, std::string* error) {
+    if (picture_.render_indices) {
+        constexpr size_t PaletteBytes = 16 * 3;
+        std::vector<uint8_t> packed((size_t(picture_.width) + 1) / 2 * size_t(picture_.height));
+        uint8_t palette_rgb[PaletteBytes];
+        picture_.render_indices(packed, palette_rgb);
+        return WritePalettePng(path, picture_.width, picture_.height, packed, palette_rgb, error);
+    }
+    std::vector<uint8_t> rgb(size_t(picture_.width) * size_t(picture_.height) * 3);
+    picture_.render(rgb);
+    return WritePng(path, picture_.width, picture_.height, rgb, error);
 }
 
 void FrameCapture::OnEnd(bool) {

@@ -26,6 +26,10 @@ public:
         int width;
         int height;
         std::function<void(std::span<uint8_t> rgb)> render;
+        // Where set, shots are drawn by this instead, as 4-bit palette indices (two
+        // pixels a byte, left in the high nibble) and their 16 colours' RGB: what
+        // the planar display holds, without an RGB picture to sort back into colours.
+        std::function<void(std::span<uint8_t> packed, std::span<uint8_t> palette_rgb)> render_indices = {};
     };
 
     // `program` prefixes the messages on stderr.
@@ -39,6 +43,7 @@ public:
     void OnEnd(bool by_itself) override;
 
 private:
+    bool WriteShot(const std::string& path, std::string* error);
     void Fail(const std::string& problem);
 
     std::string program_;

@@ -122,6 +122,26 @@ private:
 
 }  // namespace
 
+bool WritePalettePng(const std::string& path, int width, int height, std::span<const uint8_t> packed,
+                     std::span<const uint8_t> palette_rgb, std::string* error) {
+    const size_t entries = palette_rgb.size() / 3;
+    if (width <= 0 || height <= 0 || packed.size() != (size_t(width) + 1) / 2 * size_t(height) || entries == 0 ||
+        entries > PaletteEntries || palette_rgb.size() % 3 != 0) {
+        *error = path + ": picture of the wrong size";
+        return false;
+    }
+    spng_ihdr ihdr{};
+    ihdr.width = uint32_t(width);
+    ihdr.height = uint32_t(height);
+    ihdr.bit_depth = PaletteBitDepth;
+    ihdr.color_type = SPNG_COLOR_TYPE_INDEXED;
+    spng_plte palette{};
+    palette.n_entries = uint32_t(entries);
+    for (size_t i = 0; i < entries; ++i)
+        palette.entries[i] = {palette_rgb[3 * i], palette_rgb[3 * i + 1], palette_rgb[3 * i + 2], 0xFF};
+    return Encode(path, ihdr, &palette, packed, error);
+}
+
 bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgb, std::string* error) {
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) {
         *error = path + ": picture of the wrong size";

@@ -14,4 +14,10 @@ namespace host {
 // False, with a one-line `error`, if it cannot; then no file is left.
 bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgb, std::string* error);
 
+// Writes a 4-bit palette PNG of `packed` (two pixels a byte, the left one in the
+// high nibble, each row starting a byte) with `palette_rgb` (red, green, blue of
+// up to 16 entries) as its palette. False, with a one-line `error`, if it cannot.
+bool WritePalettePng(const std::string& path, int width, int height, std::span<const uint8_t> packed,
+                     std::span<const uint8_t> palette_rgb, std::string* error);
+
 }  // namespace host

@@ -48,6 +48,21 @@ std::array<uint32_t, ColourCount> Colours(const Vga& vga) {
 
 }  // namespace
 
+void RenderGraphicsIndices(const Vga& vga, std::span<uint8_t> packed, std::span<uint8_t> palette_rgb) {
+    if (packed.size() < GraphicsIndexBytes || palette_rgb.size() < GraphicsPaletteBytes) return;
+    const auto colours = Colours(vga);
+    for (int index = 0; index < ColourCount; ++index)
+        for (int component = 0; component < 3; ++component)
+            palette_rgb[size_t(index * 3 + component)] = uint8_t(colours[index] >> (8 * component));
+    const int repeat = vga.line_repeat();
+    uint8_t indices[GraphicsPictureWidth];
+    uint8_t* out = packed.data();
+    for (int line = 0; line < GraphicsPictureHeight; ++line) {
+        DecodeLine(vga, uint16_t(vga.latched_start() + (line / repeat) * vga.row_bytes()), indices);
+        for (int x = 0; x < GraphicsPictureWidth; x += 2) *out++ = uint8_t(indices[x] << 4 | indices[x + 1]);
+    }
+}
+
 void RenderGraphicsPicture(const Vga& vga, std::span<uint8_t> rgb) {
     RenderGraphicsPictureLines(vga, 0, GraphicsPictureHeight - 1, rgb);
 }
