@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "hw/host/keyboard/bios_keyboard.h"
 #include "hw/host/terminal/terminal_keys.h"
 
 namespace host {
@@ -20,16 +21,11 @@ volatile std::sig_atomic_t cursor_hidden_on = -1;  // a file descriptor
 
 constexpr char ShowCursor[] = "\033[?25h";
 
-// The scan codes of the two cursor keys that step through the order list.
-constexpr uint8_t LeftScan = 0x4B;
-constexpr uint8_t RightScan = 0x4D;
-
-// The listener's key a BIOS key word stands for.
+// The listener's key a BIOS key word stands for: the cursor keys step through the order list.
 ListenerKey FromBiosWord(uint16_t word) {
+    if (word == RightArrowKey) return ListenerKey::Next;
+    if (word == LeftArrowKey) return ListenerKey::Previous;
     const uint8_t character = uint8_t(word & 0xFF);
-    const uint8_t scan_code = uint8_t(word >> 8);
-    if (character == 0 && scan_code == RightScan) return ListenerKey::Next;
-    if (character == 0 && scan_code == LeftScan) return ListenerKey::Previous;
     if (character == ' ') return ListenerKey::Pause;
     if (character == 'q' || character == 'Q') return ListenerKey::Quit;
     if (character >= '1' && character <= '9') return ListenerKey(int(ListenerKey::Mute1) + (character - '1'));

@@ -1,9 +1,11 @@
 // The listener's keys on a terminal: standard input is put in raw mode (keys
 // come one by one, unechoed; Ctrl-C still interrupts) while a TerminalKeys
-// lives, and what it sends is read as the title card's terminal reads keys, and given back as it was on every way out:
-// the object's end, exit(), and the fatal signals (the settings are put back, then the signal goes on to end the
-// process as it would have). Standard input that is not a terminal, or a terminal this process does not have in the
-// foreground, is left alone and gives no keys.
+// lives, and given back as it was on every way out: the object's end, exit(),
+// and the fatal signals (the settings are put back, then the signal goes on to
+// end the process as it would have). What the keys send is decoded as the title
+// card's terminal decodes it. Standard input that is not a terminal, or a
+// terminal this process does not have in the foreground, is left alone and
+// gives no keys.
 #pragma once
 
 #include <cstdint>

@@ -33,6 +33,9 @@ BiosKeyBuffer& TheBiosKeyBuffer();
 
 // The space bar as the BIOS stores it: scan code 39h, character 20h.
 inline constexpr uint16_t SpaceKey = 0x3920;
+// The cursor keys left and right: scan codes 4Bh and 4Dh, no character.
+inline constexpr uint16_t LeftArrowKey = 0x4B00;
+inline constexpr uint16_t RightArrowKey = 0x4D00;
 
 // The word the keyboard interrupt stores for a key press: the set-1 scan code in the
 // high byte, the character (or 0) in the low byte. Shift, Ctrl and Alt store nothing: 0.

@@ -7,6 +7,38 @@
 
 namespace host {
 
+namespace {
+
+// A frame's picture, drawn once for all the shots of that frame: as palette
+// indices where the picture can give them, else as RGB.
+struct ShotPicture {
+    int width;
+    int height;
+    std::vector<uint8_t> packed;
+    std::vector<uint8_t> palette_rgb;
+    std::vector<uint8_t> rgb;
+
+    bool Write(const std::string& path, std::string* error) const {
+        if (!packed.empty()) return WritePalettePng(path, width, height, packed, palette_rgb, error);
+        return WritePng(path, width, height, rgb, error);
+    }
+};
+
+ShotPicture DrawShot(const FrameCapture::Picture& picture) {
+    ShotPicture shot{picture.width, picture.height, {}, {}, {}};
+    if (picture.render_indices) {
+        shot.packed.resize((size_t(picture.width) + 1) / 2 * size_t(picture.height));
+        shot.palette_rgb.resize(size_t(PalettePngEntries) * 3);
+        picture.render_indices(shot.packed, shot.palette_rgb);
+    } else {
+        shot.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
+        picture.render(shot.rgb);
+    }
+    return shot;
+}
+
+}  // namespace
+
 FrameCapture::FrameCapture(std::string program, Dump dump, Picture picture)
     : program_(std::move(program)), dump_(std::move(dump)), picture_(std::move(picture)) {}
 
@@ -22,23 +54,11 @@ void FrameCapture::OnFrame(uint64_t frame) {
     }
     auto [first_shot, last_shot] = shots_.equal_range(frame);
     if (first_shot != last_shot) {
+        const ShotPicture shot = DrawShot(picture_);
         for (auto it = first_shot; it != last_shot; ++it)
-            if (!WriteShot(it->second, &error)) Fail(error);
+            if (!shot.Write(it->second, &error)) Fail(error);
         shots_.erase(first_shot, last_shot);
     }
-}
-
-bool FrameCapture::WriteShot(const std::string& path, std::string* error) {
-    if (picture_.render_indices) {
-        constexpr size_t PaletteBytes = 16 * 3;
-        std::vector<uint8_t> packed((size_t(picture_.width) + 1) / 2 * size_t(picture_.height));
-        uint8_t palette_rgb[PaletteBytes];
-        picture_.render_indices(packed, palette_rgb);
-        return WritePalettePng(path, picture_.width, picture_.height, packed, palette_rgb, error);
-    }
-    std::vector<uint8_t> rgb(size_t(picture_.width) * size_t(picture_.height) * 3);
-    picture_.render(rgb);
-    return WritePng(path, picture_.width, picture_.height, rgb, error);
 }
 
 void FrameCapture::OnEnd(bool) {

@@ -26,9 +26,10 @@ public:
         int width;
         int height;
         std::function<void(std::span<uint8_t> rgb)> render;
-        // Where set, shots are drawn by this instead, as 4-bit palette indices (two
-        // pixels a byte, left in the high nibble) and their 16 colours' RGB: what
-        // the planar display holds, without an RGB picture to sort back into colours.
+        // Where set, shots are drawn by this instead: 4-bit palette indices (two
+        // pixels a byte, left in the high nibble) and the RGB of the palette's
+        // PalettePngEntries colours, what the planar display holds, with no RGB
+        // picture to sort back into colours.
         std::function<void(std::span<uint8_t> packed, std::span<uint8_t> palette_rgb)> render_indices = {};
     };
 
@@ -43,7 +44,6 @@ public:
     void OnEnd(bool by_itself) override;
 
 private:
-    bool WriteShot(const std::string& path, std::string* error);
     void Fail(const std::string& problem);
 
     std::string program_;

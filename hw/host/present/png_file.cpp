@@ -17,7 +17,6 @@ namespace {
 // Filters do not pay on palette indices or on the display's flat areas; the
 // fastest deflate level does.
 constexpr int CompressionLevel = 1;
-constexpr int PaletteEntries = 16;
 constexpr int PaletteBitDepth = 4;
 
 struct SpngContextDeleter {
@@ -26,6 +25,15 @@ struct SpngContextDeleter {
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
+
+spng_ihdr Header(int width, int height, uint8_t bit_depth, uint8_t color_type) {
+    spng_ihdr ihdr{};
+    ihdr.width = uint32_t(width);
+    ihdr.height = uint32_t(height);
+    ihdr.bit_depth = bit_depth;
+    ihdr.color_type = color_type;
+    return ihdr;
+}
 
 // `image` in the PNG's own layout for `ihdr`, with `palette` for an indexed one.
 bool Encode(const std::string& path, spng_ihdr ihdr, const spng_plte* palette, std::span<const uint8_t> image,
@@ -104,7 +112,7 @@ private:
         int index = 0;
         while (index < int(palette_->n_entries) && colours_[index] != colour) ++index;
         if (index == int(palette_->n_entries)) {
-            if (index == PaletteEntries) return -1;
+            if (index == PalettePngEntries) return -1;
             colours_[index] = colour;
             palette_->entries[index] = {level[0], level[1], level[2], 0xFF};
             ++palette_->n_entries;
@@ -115,7 +123,7 @@ private:
     }
 
     spng_plte* palette_;
-    uint32_t colours_[PaletteEntries] = {};
+    uint32_t colours_[PalettePngEntries] = {};
     uint32_t last_colour_ = ~0u;
     int last_index_ = 0;
 };
@@ -126,20 +134,15 @@ bool WritePalettePng(const std::string& path, int width, int height, std::span<c
                      std::span<const uint8_t> palette_rgb, std::string* error) {
     const size_t entries = palette_rgb.size() / 3;
     if (width <= 0 || height <= 0 || packed.size() != (size_t(width) + 1) / 2 * size_t(height) || entries == 0 ||
-        entries > PaletteEntries || palette_rgb.size() % 3 != 0) {
+        entries > PalettePngEntries || palette_rgb.size() % 3 != 0) {
         *error = path + ": picture of the wrong size";
         return false;
     }
-    spng_ihdr ihdr{};
-    ihdr.width = uint32_t(width);
-    ihdr.height = uint32_t(height);
-    ihdr.bit_depth = PaletteBitDepth;
-    ihdr.color_type = SPNG_COLOR_TYPE_INDEXED;
     spng_plte palette{};
     palette.n_entries = uint32_t(entries);
     for (size_t i = 0; i < entries; ++i)
         palette.entries[i] = {palette_rgb[3 * i], palette_rgb[3 * i + 1], palette_rgb[3 * i + 2], 0xFF};
-    return Encode(path, ihdr, &palette, packed, error);
+    return Encode(path, Header(width, height, PaletteBitDepth, SPNG_COLOR_TYPE_INDEXED), &palette, packed, error);
 }
 
 bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgb, std::string* error) {
@@ -147,18 +150,10 @@ bool WritePng(const std::string& path, int width, int height, std::span<const ui
         *error = path + ": picture of the wrong size";
         return false;
     }
-    spng_ihdr ihdr{};
-    ihdr.width = uint32_t(width);
-    ihdr.height = uint32_t(height);
     spng_plte palette{};
-    if (const auto packed = Palettiser(&palette).Pack(width, height, rgb)) {
-        ihdr.bit_depth = PaletteBitDepth;
-        ihdr.color_type = SPNG_COLOR_TYPE_INDEXED;
-        return Encode(path, ihdr, &palette, *packed, error);
-    }
-    ihdr.bit_depth = 8;
-    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
-    return Encode(path, ihdr, nullptr, rgb, error);
+    if (const auto packed = Palettiser(&palette).Pack(width, height, rgb))
+        return Encode(path, Header(width, height, PaletteBitDepth, SPNG_COLOR_TYPE_INDEXED), &palette, *packed, error);
+    return Encode(path, Header(width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR), nullptr, rgb, error);
 }
 
 }  // namespace host

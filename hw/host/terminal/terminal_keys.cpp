@@ -1,5 +1,6 @@
 #include "hw/host/terminal/terminal_keys.h"
 
+#include "hw/host/keyboard/bios_keyboard.h"
 #include "hw/host/keyboard/us_layout.h"
 #include "hw/host/terminal/cp437_unicode.h"
 
@@ -15,7 +16,7 @@ constexpr uint8_t EnterScan = 0x1C;
 constexpr uint8_t F1Scan = 0x3B;  // F1 to F10 follow one another
 constexpr uint8_t F11Scan = 0x57;
 constexpr uint8_t F12Scan = 0x58;
-constexpr uint8_t HomeScan = 0x47, UpScan = 0x48, PageUpScan = 0x49, LeftScan = 0x4B, RightScan = 0x4D;
+constexpr uint8_t HomeScan = 0x47, UpScan = 0x48, PageUpScan = 0x49;
 constexpr uint8_t EndScan = 0x4F, DownScan = 0x50, PageDownScan = 0x51, InsertScan = 0x52, DeleteScan = 0x53;
 
 uint16_t Word(uint8_t scan_code, uint8_t character) { return uint16_t(scan_code << 8 | character); }
@@ -50,9 +51,9 @@ uint16_t FromFinal(char final) {
         case 'B':
             return Special(DownScan);
         case 'C':
-            return Special(RightScan);
+            return RightArrowKey;
         case 'D':
-            return Special(LeftScan);
+            return LeftArrowKey;
         case 'H':
             return Special(HomeScan);
         case 'F':
