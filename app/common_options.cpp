@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "hw/host/files/output_path.h"
-#include "hw/host/files/output_target.h"
+#include "base/output_path.h"
+#include "base/output_target.h"
 
 namespace host {
 

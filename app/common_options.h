@@ -17,7 +17,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/cli/parse_or_exit.h"
+#include "base/command_line.h"
 
 #include <cstdint>
 #include <string>

@@ -6,9 +6,9 @@
 
 #include "app/common_options.h"
 #include "app/interrupt_stop.h"
-#include "hw/host/present/text_render.h"
-#include "hw/host/vga/text_screen.h"
-#include "hw/host/vga/vga.h"
+#include "hw/model/vga/text_picture.h"
+#include "hw/model/vga/text_screen.h"
+#include "hw/model/vga/vga.h"
 
 namespace host {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "hw/host/present/sdl_window.h"
-#include "hw/host/present/video_recording.h"
+#include "front/sdl/sdl_window.h"
+#include "output/video_recording.h"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 #include "app/interrupt_stop.h"
 
-#include "hw/host/process_end.h"
-#include "hw/host/run_control.h"
+#include "app/process_end.h"
+#include "hw/model/run_control.h"
 
 namespace host {
 

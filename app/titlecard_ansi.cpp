@@ -7,9 +7,9 @@
 #include <cstring>
 #include <span>
 
-#include "hw/host/files/atomic_file.h"
-#include "hw/host/files/output_path.h"
-#include "hw/host/terminal/ansi_art.h"
+#include "base/atomic_file.h"
+#include "base/output_path.h"
+#include "output/ansi_art.h"
 #include "titlecard/frame_set.h"
 
 namespace host {

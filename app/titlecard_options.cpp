@@ -1,6 +1,6 @@
 #include "app/titlecard_options.h"
 
-#include "hw/host/fm/opl_emulator.h"
+#include "hw/model/fm/opl_emulator.h"
 
 namespace host {
 

@@ -9,10 +9,10 @@
 #include "app/hscplay/play_live.h"
 #include "app/hscplay/playback.h"
 #include "app/hscplay/render_to_file.h"
-#include "hw/host/fm/fm_card.h"
-#include "hw/host/fm/module_file.h"
-#include "hw/host/fm/timer_schedule.h"
-#include "hw/host/process_end.h"
+#include "hw/model/fm/fm_card.h"
+#include "app/module_file.h"
+#include "hw/model/fm/timer_schedule.h"
+#include "app/process_end.h"
 
 int main(int argc, char** argv) {
     // First, so that no signal finds a temporary file of the output checks without its handler.

@@ -4,12 +4,12 @@
 
 #include "app/common_options.h"
 #include "hw/fm/hsc_player.h"
-#include "hw/host/files/output_path.h"
-#include "hw/host/fm/fm_card.h"
-#include "hw/host/fm/module_file.h"
-#include "hw/host/fm/opl_emulator.h"
-#include "hw/host/fm/timer_schedule.h"
-#include "hw/host/present/wav_file.h"
+#include "base/output_path.h"
+#include "hw/model/fm/fm_card.h"
+#include "app/module_file.h"
+#include "hw/model/fm/opl_emulator.h"
+#include "hw/model/fm/timer_schedule.h"
+#include "output/wav_file.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/parse_or_exit.h"
+#include "base/command_line.h"
 #include "app/hscplay/playback.h"
 #include "app/hscplay/song_summary.h"
 

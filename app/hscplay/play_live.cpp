@@ -9,8 +9,8 @@
 
 #include "app/hscplay/progress_line.h"
 #include "app/hscplay/terminal_keys.h"
-#include "hw/host/present/sdl_audio.h"
-#include "hw/host/process_end.h"
+#include "front/sdl/sdl_audio.h"
+#include "app/process_end.h"
 
 namespace host {
 

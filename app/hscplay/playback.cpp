@@ -4,7 +4,7 @@
 
 #include "hw/fm/hsc_player.h"
 #include "hw/fm/module_layout.h"
-#include "hw/host/fm/module_file.h"
+#include "app/module_file.h"
 
 namespace host {
 

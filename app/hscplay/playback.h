@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "hw/fm/hsc_player.h"
-#include "hw/host/fm/card_recorder.h"
-#include "hw/host/fm/fm_card.h"
+#include "output/card_recorder.h"
+#include "hw/model/fm/fm_card.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/hscplay/progress_line.h"
-#include "hw/host/process_end.h"
+#include "app/process_end.h"
 
 namespace host {
 

@@ -4,9 +4,9 @@
 
 #include "hw/fm/hsc_player.h"
 #include "hw/fm/module_layout.h"
-#include "hw/host/fm/fm_card.h"
-#include "hw/host/fm/module_file.h"
-#include "hw/host/fm/timer_schedule.h"
+#include "hw/model/fm/fm_card.h"
+#include "app/module_file.h"
+#include "hw/model/fm/timer_schedule.h"
 
 namespace host {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "hw/host/keyboard/bios_keyboard.h"
-#include "hw/host/terminal/terminal_keys.h"
+#include "hw/model/keyboard/bios_keyboard.h"
+#include "front/terminal/terminal_keys.h"
 
 namespace host {
 

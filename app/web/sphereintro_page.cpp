@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "hw/host/keyboard/keyboard_controller.h"
-#include "hw/host/run_control.h"
-#include "hw/host/vga/graphics_picture.h"
-#include "hw/host/vga/screen_dumps.h"
-#include "hw/host/vga/vga.h"
-#include "hw/web/page_presenter.h"
+#include "hw/model/keyboard/keyboard_controller.h"
+#include "hw/model/run_control.h"
+#include "hw/model/vga/graphics_picture.h"
+#include "hw/model/vga/screen_dumps.h"
+#include "hw/model/vga/vga.h"
+#include "front/web/page_presenter.h"
 #include "sphereintro/entry.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "hw/host/keyboard/bios_keyboard.h"
-#include "hw/host/present/text_render.h"
-#include "hw/host/run_control.h"
-#include "hw/host/vga/screen_dumps.h"
-#include "hw/host/vga/text_screen.h"
-#include "hw/host/vga/vga.h"
-#include "hw/web/page_presenter.h"
+#include "hw/model/keyboard/bios_keyboard.h"
+#include "hw/model/vga/text_picture.h"
+#include "hw/model/run_control.h"
+#include "hw/model/vga/screen_dumps.h"
+#include "hw/model/vga/text_screen.h"
+#include "hw/model/vga/vga.h"
+#include "front/web/page_presenter.h"
 #include "titlecard/entry.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "hw/host/fm/fm_card.h"
+#include "hw/model/fm/fm_card.h"
 #include "titlecard/song_module.h"
 
 namespace {

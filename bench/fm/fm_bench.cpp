@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "hw/host/fm/fm_card.h"
+#include "hw/model/fm/fm_card.h"
 #include "titlecard/song_module.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "dbopl.h"
-#include "hw/host/fm/opl_emulator.h"
+#include "hw/model/fm/opl_emulator.h"
 
 // The chip behind OplEmulator in this build.
 class Copl {

@@ -2,7 +2,7 @@
 // worklet (hw/web/worklet_card.cpp), where the timer ticks are counted in its own
 // samples; the program's calls reach it as messages.
 #include "hw/music.h"
-#include "hw/web/page_calls.h"
+#include "front/web/page_calls.h"
 
 namespace hw {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/fm/fm_card.h"
-#include "hw/host/fm/opl_log.h"
+#include "hw/model/fm/fm_card.h"
+#include "output/opl_log.h"
 
 namespace {
 

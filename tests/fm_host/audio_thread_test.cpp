@@ -10,9 +10,9 @@
 #include <chrono>
 #include <thread>
 
-#include "hw/host/fm/fm_setup.h"
-#include "hw/host/fm/installed_card.h"
-#include "hw/host/run_control.h"
+#include "hw/model/fm/fm_setup.h"
+#include "hw/model/fm/installed_card.h"
+#include "hw/model/run_control.h"
 #include "hw/music.h"
 #include "tests/fm_host/test_module.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "hw/fm/module_layout.h"
-#include "hw/host/fm/fm_card.h"
-#include "hw/host/fm/opl_log.h"
-#include "hw/host/fm/timer_schedule.h"
+#include "hw/model/fm/fm_card.h"
+#include "output/opl_log.h"
+#include "hw/model/fm/timer_schedule.h"
 
 namespace host {
 namespace {

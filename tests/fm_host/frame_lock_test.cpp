@@ -9,10 +9,10 @@
 
 #include <cmath>
 
-#include "hw/host/fm/fm_card.h"
-#include "hw/host/fm/frame_lock.h"
-#include "hw/host/fm/timer_schedule.h"
-#include "hw/host/virtual_clock.h"
+#include "hw/model/fm/fm_card.h"
+#include "front/frame_lock.h"
+#include "hw/model/fm/timer_schedule.h"
+#include "hw/model/virtual_clock.h"
 
 namespace host {
 namespace {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "hw/fm/module_layout.h"
-#include "hw/host/fm/timer_schedule.h"
+#include "hw/model/fm/timer_schedule.h"
 #include "tests/fm_host/test_module.h"
 #include "tests/support/run_program.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hw/fm/module_layout.h"
-#include "hw/host/fm/module_file.h"
+#include "app/module_file.h"
 #include "tests/fm_host/test_module.h"
 
 namespace host {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/fm/fm_setup.h"
-#include "hw/host/fm/installed_card.h"
-#include "hw/host/fm/timer_schedule.h"
-#include "hw/host/run_control.h"
+#include "hw/model/fm/fm_setup.h"
+#include "hw/model/fm/installed_card.h"
+#include "hw/model/fm/timer_schedule.h"
+#include "hw/model/run_control.h"
 #include "hw/music.h"
 #include "hw/vga.h"
 #include "tests/fm_host/test_module.h"

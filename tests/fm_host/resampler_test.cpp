@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/present/resampler.h"
+#include "output/resampler.h"
 
 namespace host {
 namespace {

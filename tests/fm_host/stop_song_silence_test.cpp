@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "hw/fm/module_layout.h"
-#include "hw/host/fm/fm_card.h"
-#include "hw/host/fm/opl_emulator.h"
+#include "hw/model/fm/fm_card.h"
+#include "hw/model/fm/opl_emulator.h"
 
 namespace host {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/present/wav_file.h"
+#include "output/wav_file.h"
 
 namespace host {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "hw/fm/hsc_player.h"
 #include "hw/fm/opl_sink.h"
-#include "hw/host/fm/module_file.h"
+#include "app/module_file.h"
 
 namespace {
 

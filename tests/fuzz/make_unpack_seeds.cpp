@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "sphereintro/packed_font.h"
 #include "tools/fontpack/lzw_packer.h"
 

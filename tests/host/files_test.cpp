@@ -12,10 +12,10 @@
 #include <fstream>
 #include <vector>
 
-#include "hw/host/files/atomic_file.h"
-#include "hw/host/files/output_path.h"
-#include "hw/host/files/output_target.h"
-#include "hw/host/present/png_file.h"
+#include "base/atomic_file.h"
+#include "base/output_path.h"
+#include "base/output_target.h"
+#include "output/png_file.h"
 
 namespace host {
 namespace {

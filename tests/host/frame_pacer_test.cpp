@@ -3,7 +3,7 @@
 // rule for late frames and pauses.
 #include <gtest/gtest.h>
 
-#include "hw/host/frame_pacer.h"
+#include "front/frame_pacer.h"
 
 namespace {
 

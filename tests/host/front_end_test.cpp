@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/present/picture_scaler.h"
-#include "hw/host/present/screenshot_file.h"
-#include "hw/host/present/sdl_keys.h"
+#include "front/picture_scaler.h"
+#include "output/screenshot_file.h"
+#include "front/sdl/sdl_keys.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
 

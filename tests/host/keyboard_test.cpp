@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "hw/host/keyboard/keyboard_controller.h"
-#include "hw/host/pic/pic.h"
+#include "hw/model/keyboard/keyboard_controller.h"
+#include "hw/model/pic/pic.h"
 #include "hw/keyboard.h"
 
 namespace host {

@@ -1,7 +1,7 @@
 // Keys of the host keyboard as the PC keyboard and its BIOS report them.
 #include <gtest/gtest.h>
 
-#include "hw/host/present/sdl_keys.h"
+#include "front/sdl/sdl_keys.h"
 
 namespace host {
 namespace {

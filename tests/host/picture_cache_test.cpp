@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/present/text_render.h"
-#include "hw/host/vga/graphics_picture.h"
-#include "hw/host/vga/graphics_picture_cache.h"
-#include "hw/host/vga/text_screen.h"
-#include "hw/host/vga/vga.h"
+#include "hw/model/vga/text_picture.h"
+#include "hw/model/vga/graphics_picture.h"
+#include "hw/model/vga/graphics_picture_cache.h"
+#include "hw/model/vga/text_screen.h"
+#include "hw/model/vga/vga.h"
 #include "hw/vga.h"
 
 namespace host {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "hw/host/run_control.h"
-#include "hw/host/vga/graphics_picture.h"
-#include "hw/host/vga/text_screen.h"
-#include "hw/host/vga/vga.h"
+#include "hw/model/run_control.h"
+#include "hw/model/vga/graphics_picture.h"
+#include "hw/model/vga/text_screen.h"
+#include "hw/model/vga/vga.h"
 #include "hw/text.h"
 #include "hw/vga.h"
 

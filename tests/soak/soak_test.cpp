@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/fm/fm_card.h"
-#include "hw/host/virtual_clock.h"
+#include "hw/model/fm/fm_card.h"
+#include "hw/model/virtual_clock.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"

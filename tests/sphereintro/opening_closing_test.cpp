@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/pic/pic.h"
-#include "hw/host/run_control.h"
-#include "hw/host/vga/vga.h"
+#include "hw/model/pic/pic.h"
+#include "hw/model/run_control.h"
+#include "hw/model/vga/vga.h"
 #include "sphereintro/screen_setup.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "hw/host/vga/vga.h"
+#include "hw/model/vga/vga.h"
 #include "hw/vga.h"
 #include "sphereintro/frame_loop.h"
 #include "sphereintro/glyphs.h"

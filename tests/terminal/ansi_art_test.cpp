@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "hw/host/terminal/ansi_art.h"
+#include "output/ansi_art.h"
 #include "tests/terminal/screen_model.h"
 #include "titlecard/frame_set.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"

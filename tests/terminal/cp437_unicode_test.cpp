@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "hw/host/terminal/cp437_unicode.h"
+#include "front/terminal/cp437_unicode.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <array>
 #include <span>
 
-#include "hw/host/present/text_render.h"
-#include "hw/host/terminal/cp437_unicode.h"
-#include "hw/host/terminal/terminal_canvas.h"
-#include "hw/host/vga/vga.h"
+#include "hw/model/vga/text_picture.h"
+#include "front/terminal/cp437_unicode.h"
+#include "front/terminal/terminal_canvas.h"
+#include "hw/model/vga/vga.h"
 #include "hw/vga.h"
 #include "tests/terminal/screen_model.h"
 #include "titlecard/frame_set.h"

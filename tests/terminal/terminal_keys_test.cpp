@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hw/host/terminal/terminal_keys.h"
+#include "front/terminal/terminal_keys.h"
 
 namespace {
 

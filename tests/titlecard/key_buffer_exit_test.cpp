@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "hw/host/fm/fm_setup.h"
-#include "hw/host/keyboard/bios_keyboard.h"
-#include "hw/host/run_control.h"
+#include "hw/model/fm/fm_setup.h"
+#include "hw/model/keyboard/bios_keyboard.h"
+#include "hw/model/run_control.h"
 #include "titlecard/entry.h"
 
 namespace {

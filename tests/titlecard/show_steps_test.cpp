@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "hw/host/keyboard/bios_keyboard.h"
-#include "hw/host/run_control.h"
-#include "hw/host/vga/text_screen.h"
+#include "hw/model/keyboard/bios_keyboard.h"
+#include "hw/model/run_control.h"
+#include "hw/model/vga/text_screen.h"
 #include "hw/music.h"
 #include "titlecard/entry.h"
 #include "titlecard/song_module.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "hw/host/present/text_render.h"
-#include "hw/host/present/vga_font.h"
+#include "hw/model/vga/text_picture.h"
+#include "hw/model/vga/vga_font.h"
 
 namespace {
 

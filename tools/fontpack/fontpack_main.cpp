@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/cli/parse_or_exit.h"
-#include "hw/host/files/atomic_file.h"
+#include "base/command_line.h"
+#include "base/atomic_file.h"
 #include "tools/fontpack/block_source.h"
 #include "tools/fontpack/font_art.h"
 #include "tools/fontpack/lzw_packer.h"

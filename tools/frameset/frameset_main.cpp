@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/cli/parse_or_exit.h"
-#include "hw/host/files/atomic_file.h"
+#include "base/command_line.h"
+#include "base/atomic_file.h"
 #include "tools/frameset/card_layout.h"
 #include "tools/frameset/card_text.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/cli/parse_or_exit.h"
+#include "base/command_line.h"
 #include "tools/intro_tables/colour_tables.h"
 #include "tools/intro_tables/failure.h"
 #include "tools/intro_tables/row_table.h"

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "hw/host/files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "tools/intro_tables/failure.h"
 
 namespace host {

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/cli/parse_or_exit.h"
-#include "hw/host/files/atomic_file.h"
+#include "base/command_line.h"
+#include "base/atomic_file.h"
 #include "tools/songc/cpp_writer.h"
 #include "tools/songc/module_builder.h"
 #include "tools/songc/score_parser.h"

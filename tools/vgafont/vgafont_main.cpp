@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/parse_or_exit.h"
-#include "hw/host/files/atomic_file.h"
+#include "base/command_line.h"
+#include "base/atomic_file.h"
 #include "tools/vgafont/psf_font.h"
 
 namespace {
@@ -22,7 +22,7 @@ using Glyphs = std::array<std::array<uint8_t, GlyphRows>, Codes>;
 std::string Source(const std::string& origin, const Glyphs& glyphs) {
     std::ostringstream out;
     out << "// Generated at build time by tools/vgafont from " << origin
-        << ".\n#include \"hw/host/present/vga_font.h\"\n\nnamespace host {\n\n"
+        << ".\n#include \"hw/model/vga/vga_font.h\"\n\nnamespace host {\n\n"
         << "const uint8_t VgaFont8x16[256][16] = {\n";
     char hex[8];
     for (int code = 0; code < Codes; ++code) {

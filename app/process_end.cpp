@@ -1,0 +1,73 @@
+#include "app/process_end.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace host {
+
+namespace {
+
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+volatile sig_atomic_t caught = 0;
+
+void Catch(int signal_number) {
+    if (caught == 0) caught = signal_number;
+}
+
+}  // namespace
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = Catch;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal_number : StopSignals) sigaction(signal_number, &action, nullptr);
+}
+
+int CaughtStopSignal() { return caught; }
+
+namespace {
+
+[[noreturn]] void EndBySignal(int signal_number) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
+    // Not reached for these signals, whose default action ends the process.
+    _exit(128 + signal_number);
+}
+
+// False, with the reason, when stdout lost some of what was written to it.
+bool FlushStandardOutput(std::string* reason) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    *reason = errno != 0 ? std::strerror(errno) : "a write failed";
+    return false;
+}
+
+}  // namespace
+
+void EndProcess(int exit_code) {
+    std::string reason;
+    if (!FlushStandardOutput(&reason)) {
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program_invocation_short_name,
+                     reason.c_str());
+        if (exit_code == 0) exit_code = 1;
+    }
+    std::fflush(stderr);
+    if (int signal_number = CaughtStopSignal(); signal_number != 0) EndBySignal(signal_number);
+    std::exit(exit_code);
+}
+
+}  // namespace host

@@ -1,0 +1,186 @@
+#include "base/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "base/output_target.h"
+
+namespace host {
+
+namespace {
+
+constexpr char TempMarker[] = ".partial-";
+constexpr int TempSuffixLength = 6;
+constexpr int TempNameAttempts = 100;
+
+std::string Problem(const std::string& path, const char* what) {
+    return path + ": " + what + ": " + std::strerror(errno);
+}
+
+// The temporary name lies in the target's folder so that the rename stays on one file system.
+std::string TempName(const std::string& target, std::mt19937& random) {
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = folder + "." + name + TempMarker;
+    for (int i = 0; i < TempSuffixLength; ++i) temp += Letters[random() % (sizeof Letters - 1)];
+    return temp;
+}
+
+// Writes the data and the file's size to the disk: what a rename then puts in
+// place survives a power cut.
+bool SyncFolder(const std::string& path) {
+    int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool synced = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems do not sync folders
+    ::close(fd);
+    return synced;
+}
+
+}  // namespace
+
+AtomicFile::~AtomicFile() { Abandon(); }
+
+// O_EXCL with mode 0666: the kernel applies the umask, as it does to any new
+// file, without this process changing its umask (which every thread shares).
+bool AtomicFile::CreateTemporary(const std::string& target, std::string* error) {
+    static std::mt19937 random{std::random_device{}()};
+    for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
+        temp_path_ = TempName(target, random);
+        fd_ = ::open(temp_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) return true;
+        if (errno != EEXIST) break;
+    }
+    if (errno == ENAMETOOLONG) {
+        *error = path_ + ": name too long for the temporary file written beside it (.NAME" + TempMarker +
+                 "XXXXXX): give a shorter name";
+    } else {
+        *error = Problem(path_, "cannot create");
+    }
+    temp_path_.clear();
+    return false;
+}
+
+// The owner first: changing it clears the set-user-ID and set-group-ID bits,
+// which the mode then puts back.
+bool AtomicFile::KeepModeAndOwner(const struct stat& existing, std::string* error) {
+    if (::geteuid() == 0 && ::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
+        *error = Problem(path_, "cannot keep the file's owner");
+        return false;
+    }
+    if (::fchmod(fd_, existing.st_mode & 07777) != 0) {
+        *error = Problem(path_, "cannot keep the file's mode");
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFile::Open(const std::string& path, std::string* error) {
+    Abandon();
+    path_ = path;
+    OutputTarget target;
+    if (!FindOutputTarget(path, &target, error)) return false;
+    target_path_ = target.path;
+    if (!CreateTemporary(target_path_, error)) return false;
+    if (target.exists && !KeepModeAndOwner(target.existing, error)) {
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFile::Write(std::span<const uint8_t> bytes, std::string* error) {
+    const uint8_t* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd_, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            *error = Problem(path_, "cannot write");
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool AtomicFile::Write(std::string_view text, std::string* error) {
+    return Write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+}
+
+bool AtomicFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::string* error) {
+    const uint8_t* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t written = ::pwrite(fd_, data, left, static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            *error = Problem(path_, "cannot write");
+            return false;
+        }
+        data += written;
+        offset += static_cast<uint64_t>(written);
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool AtomicFile::Commit(std::string* error) {
+    if (fd_ < 0) {
+        *error = path_ + ": not open";
+        return false;
+    }
+    if (::fsync(fd_) != 0) {
+        *error = Problem(path_, "cannot write");
+        Abandon();
+        return false;
+    }
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        *error = Problem(path_, "cannot write");
+        Abandon();
+        return false;
+    }
+    if (::rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
+        *error = Problem(path_, "cannot replace");
+        Abandon();
+        return false;
+    }
+    temp_path_.clear();
+    if (!SyncFolder(target_path_)) {
+        *error = Problem(path_, "written, but its folder cannot be synced");
+        return false;
+    }
+    return true;
+}
+
+void AtomicFile::Abandon() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_path_.empty()) {
+        ::unlink(temp_path_.c_str());
+        temp_path_.clear();
+    }
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+    AtomicFile file;
+    return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error) {
+    AtomicFile file;
+    return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
+}
+
+}  // namespace host

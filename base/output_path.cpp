@@ -1,0 +1,12 @@
+#include "base/output_path.h"
+
+#include "base/atomic_file.h"
+
+namespace host {
+
+bool CheckOutputPath(const std::string& path, std::string* problem) {
+    AtomicFile trial;
+    return trial.Open(path, problem);  // the trial's temporary goes with it
+}
+
+}  // namespace host

@@ -1,0 +1,50 @@
+// Paces a live run at the modelled display's frame rate by a steady clock, whatever
+// the host's monitor does: retrace n is due at the time of the first retrace plus
+// (n - first) frame periods, worked out exactly from the dot clock so no rounding
+// piles up over a long run. A frame that comes late is not waited for and the next
+// ones keep their due times (the program catches up); the pacing never restarts
+// from "now". A pause moves every later due time on by the time the pause lasted.
+//
+// Use:
+//     FramePacer pacer(GraphicsFrame);
+//     pacer.WaitUntilDue(frame);          // the first call starts the count
+//     pacer.Resume(paused_for);           // after a pause
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "hw/model/virtual_clock.h"
+
+namespace host {
+
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit FramePacer(FramePeriod period) : period_(period) {}
+
+    // Sleeps until retrace `frame` is due; the first call starts the count at once.
+    void WaitUntilDue(uint64_t frame);
+
+    bool started() const { return started_; }
+    void Start(uint64_t frame, Clock::time_point now);
+    // When retrace `frame` is due; frames before the first one are due at the start.
+    Clock::time_point Due(uint64_t frame) const;
+    // The run was paused for `paused_for`: every frame from now on is due that much later.
+    void Resume(Clock::duration paused_for) { first_due_ += paused_for; }
+    // When the first frame was due, pauses or not: the origin of logged times.
+    Clock::time_point started_at() const { return started_at_; }
+
+    // `frames` display frames as a duration, exact to the nanosecond (rounded down once) for any run.
+    static std::chrono::nanoseconds FramesDuration(uint64_t frames, FramePeriod period);
+
+private:
+    FramePeriod period_;
+    bool started_ = false;
+    uint64_t first_frame_ = 0;
+    Clock::time_point first_due_;
+    Clock::time_point started_at_;
+};
+
+}  // namespace host

@@ -1,0 +1,10 @@
+#include "hw/model/pic/pic.h"
+
+namespace host {
+
+Pic& ThePic() {
+    static Pic pic;
+    return pic;
+}
+
+}  // namespace host
