@@ -9,7 +9,7 @@
 #include "base/output_path.h"
 #include "base/output_target.h"
 
-namespace host {
+namespace app {
 
 namespace {
 
@@ -122,12 +122,12 @@ bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* probl
 }
 
 std::string SameFileProblem(const std::vector<std::string>& paths, const std::string& input) {
-    std::vector<std::pair<OutputIdentity, const std::string*>> seen;
+    std::vector<std::pair<base::OutputIdentity, const std::string*>> seen;
     std::string problem;
     for (const std::string& path : paths) {
         if (path.empty()) continue;
-        OutputIdentity identity;
-        if (!IdentifyOutput(path, &identity, &problem)) return problem;
+        base::OutputIdentity identity;
+        if (!base::IdentifyOutput(path, &identity, &problem)) return problem;
         for (const auto& [other, other_path] : seen)
             if (other == identity)
                 return *other_path + " and " + path + " are the same file: two options cannot both write it";
@@ -136,7 +136,7 @@ std::string SameFileProblem(const std::vector<std::string>& paths, const std::st
     struct stat in {};
     if (!input.empty() && ::stat(input.c_str(), &in) == 0)
         for (const auto& [identity, path] : seen)
-            if (identity == OutputIdentity{in.st_dev, in.st_ino, ""})
+            if (identity == base::OutputIdentity{in.st_dev, in.st_ino, ""})
                 return *path + " is " + input + ", which is read: give the output another name";
     return "";
 }
@@ -149,7 +149,7 @@ CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vec
 
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     RawFrameFiles& raw = Raw(app);
-    AddVersionFlag(app);
+    base::AddVersionFlag(app);
     app.add_flag("--headless", options.headless,
                  "no window, no pacing, no sound device: run as fast as the machine can");
     app.add_option("--frames", options.frames, "stop after display frame N if the program has not ended by itself")
@@ -178,32 +178,32 @@ CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav
         ->needs(wav);
 }
 
-ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOptions& options) {
-    ParseOutcome parsed = ParseArguments(app, argc, argv);
+base::ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOptions& options) {
+    base::ParseOutcome parsed = base::ParseArguments(app, argc, argv);
     RawFrameFiles raw = std::move(Raw(app));
     RawByApp().erase(&app);
     if (!parsed.run) return parsed;
     std::string problem = ReadFrameFiles(raw.dumps, options.frames, &options.dumps);
     if (problem.empty()) problem = ReadFrameFiles(raw.shots, options.frames, &options.shots);
-    if (!problem.empty()) return UsageProblem(app, problem);
+    if (!problem.empty()) return base::UsageProblem(app, problem);
     for (const auto& [name, frames] : raw.frame_lists)
         for (uint32_t frame : *frames)
             if (options.frames != 0 && frame > options.frames)
-                return UsageProblem(app, name + " " + std::to_string(frame) + " comes after --frames " +
-                                             std::to_string(options.frames));
+                return base::UsageProblem(app, name + " " + std::to_string(frame) + " comes after --frames " +
+                                                   std::to_string(options.frames));
     std::vector<std::string> paths;
     for (const auto* files : {&options.dumps, &options.shots})
         for (const FrameFile& file : *files) paths.push_back(file.path);
     for (const std::string* path : raw.output_paths) paths.push_back(*path);
     for (const std::string& path : paths)
-        if (!path.empty() && !CheckOutputPath(path, &problem)) return UsageProblem(app, problem);
+        if (!path.empty() && !base::CheckOutputPath(path, &problem)) return base::UsageProblem(app, problem);
     problem = SameFileProblem(paths);
-    if (!problem.empty()) return UsageProblem(app, problem);
+    if (!problem.empty()) return base::UsageProblem(app, problem);
     return {};
 }
 
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options) {
-    ExitUnlessRun(ParseOptions(app, argc, argv, options));
+    base::ExitUnlessRun(ParseOptions(app, argc, argv, options));
 }
 
-}  // namespace host
+}  // namespace app

@@ -3,11 +3,11 @@
 //
 // Use:
 //     CLI::App app{"What the program does", "name"};
-//     host::CommonOptions common;
-//     host::AddCommonOptions(app, common);
+//     app::CommonOptions common;
+//     app::AddCommonOptions(app, common);
 //     std::string trace;                       // the program's own options
-//     host::AddOutputPathOption(app, "--trace", trace, "...");
-//     host::ParseOptionsOrExit(app, argc, argv, common);
+//     app::AddOutputPathOption(app, "--trace", trace, "...");
+//     app::ParseOptionsOrExit(app, argc, argv, common);
 //
 // ParseOptionsOrExit prints --help to stdout and exits 0; on a bad option or an
 // output path that cannot be written it prints one line "name: problem" to stderr
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace app {
 
 // What --help says of every program's output files.
 inline constexpr char OutputFilesHelp[] =
@@ -63,7 +63,7 @@ CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav
 
 // Parses and checks every output path: that each can be written, and that no two
 // name the same file.
-ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOptions& options);
+base::ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOptions& options);
 
 // ParseOptions, then the printing and the exit when the run cannot go ahead.
 void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options);
@@ -88,4 +88,4 @@ CLI::Validator WholeNumberCheck(uint64_t min, uint64_t max);
 // "F:PATH" split at the first colon.
 bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* problem);
 
-}  // namespace host
+}  // namespace app

@@ -10,7 +10,7 @@
 #include "hw/model/vga/text_screen.h"
 #include "hw/model/vga/vga.h"
 
-namespace host {
+namespace app {
 
 namespace {
 
@@ -32,9 +32,9 @@ void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options) {
         ->type_name("FILE.mkv");
 }
 
-WindowSettings WindowSettingsFor(const FrontEndOptions& options, const std::string& title, int width, int height,
-                                 FramePeriod period) {
-    WindowSettings settings;
+front::WindowSettings WindowSettingsFor(const FrontEndOptions& options, const std::string& title, int width, int height,
+                                        hw::model::FramePeriod period) {
+    front::WindowSettings settings;
     settings.title = title;
     settings.width = width;
     settings.height = height;
@@ -45,14 +45,15 @@ WindowSettings WindowSettingsFor(const FrontEndOptions& options, const std::stri
     settings.close_at_end = options.close_at_end;
     settings.interrupted = [] { return InterruptCaught(); };
     settings.ending = DrawScreenDosLeaves;
-    settings.ending_width = TextPictureWidth;
-    settings.ending_height = TextPictureHeight;
+    settings.ending_width = hw::model::TextPictureWidth;
+    settings.ending_height = hw::model::TextPictureHeight;
     return settings;
 }
 
-RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, bool headless, const std::string& program,
-                                       int width, int height, FramePeriod period, uint64_t total_frames) {
-    RecordingSettings settings;
+output::RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, bool headless,
+                                               const std::string& program, int width, int height,
+                                               hw::model::FramePeriod period, uint64_t total_frames) {
+    output::RecordingSettings settings;
     settings.path = options.record;
     settings.program = program;
     settings.width = width;
@@ -73,16 +74,17 @@ bool TakePictureIfChanged(std::span<const uint8_t> picture, uint64_t version, ui
 std::string NoWindowAdvice(const std::string& alternatives) { return "; instead, " + alternatives; }
 
 void DrawScreenDosLeaves(std::span<uint8_t> rgb, bool cursor_on) {
-    const TextScreen& screen = TheTextScreen();
-    RenderTextScreen(TheVga(), screen.memory, rgb);
+    const hw::model::TextScreen& screen = hw::model::TheTextScreen();
+    hw::model::RenderTextScreen(hw::model::TheVga(), screen.memory, rgb);
     if (cursor_on)
-        DrawTextCursor(TheVga(), screen.memory, screen.cursor_row, screen.cursor_column, screen.cursor_shape, rgb);
+        hw::model::DrawTextCursor(hw::model::TheVga(), screen.memory, screen.cursor_row, screen.cursor_column,
+                                  screen.cursor_shape, rgb);
 }
 
-void StartRecordingOrExit(const CLI::App& app, VideoRecording& recording, const RecordingSettings& settings,
-                          VideoRecording::PictureSource picture) {
+void StartRecordingOrExit(const CLI::App& app, output::VideoRecording& recording,
+                          const output::RecordingSettings& settings, output::VideoRecording::PictureSource picture) {
     std::string error;
-    if (!recording.Start(settings, std::move(picture), &error)) UsageError(app, error);
+    if (!recording.Start(settings, std::move(picture), &error)) base::UsageError(app, error);
 }
 
-}  // namespace host
+}  // namespace app

@@ -9,7 +9,7 @@
 #include "front/sdl/sdl_window.h"
 #include "output/video_recording.h"
 
-namespace host {
+namespace app {
 
 struct FrontEndOptions {
     bool fullscreen = false;
@@ -22,14 +22,15 @@ struct FrontEndOptions {
 void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options);
 
 // The window's settings from the options, for a picture of `width` x `height`.
-WindowSettings WindowSettingsFor(const FrontEndOptions& options, const std::string& title, int width, int height,
-                                 FramePeriod period);
+front::WindowSettings WindowSettingsFor(const FrontEndOptions& options, const std::string& title, int width, int height,
+                                        hw::model::FramePeriod period);
 
 // The recording's settings from the options, for a picture of `width` x `height`
 // and a run that ends after `total_frames` (0: not known); headless runs on a
 // terminal show a progress bar.
-RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, bool headless, const std::string& program,
-                                       int width, int height, FramePeriod period, uint64_t total_frames);
+output::RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, bool headless,
+                                               const std::string& program, int width, int height,
+                                               hw::model::FramePeriod period, uint64_t total_frames);
 
 // A window's picture from a picture cache: copies `picture` into `rgb` and returns
 // true when its `version` is not the one `taken` holds, which it then becomes;
@@ -44,7 +45,7 @@ std::string NoWindowAdvice(const std::string& alternatives);
 void DrawScreenDosLeaves(std::span<uint8_t> rgb, bool cursor_on);
 
 // Starts the recording --record asks for, or exits with a one-line error.
-void StartRecordingOrExit(const CLI::App& app, VideoRecording& recording, const RecordingSettings& settings,
-                          VideoRecording::PictureSource picture);
+void StartRecordingOrExit(const CLI::App& app, output::VideoRecording& recording,
+                          const output::RecordingSettings& settings, output::VideoRecording::PictureSource picture);
 
-}  // namespace host
+}  // namespace app

@@ -3,15 +3,15 @@
 #include "app/process_end.h"
 #include "hw/model/run_control.h"
 
-namespace host {
+namespace app {
 
 bool InterruptCaught() { return CaughtStopSignal() != 0; }
 
 void StopRunOnInterrupt() {
     CatchStopSignals();
-    Run().OnEveryRetrace([] {
-        if (int signal_number = CaughtStopSignal(); signal_number != 0) Run().Stop(128 + signal_number);
+    hw::model::Run().OnEveryRetrace([] {
+        if (int signal_number = CaughtStopSignal(); signal_number != 0) hw::model::Run().Stop(128 + signal_number);
     });
 }
 
-}  // namespace host
+}  // namespace app

@@ -4,11 +4,11 @@
 // caught (app/process_end.h), as a shell expects of an interrupted program.
 #pragma once
 
-namespace host {
+namespace app {
 
 void StopRunOnInterrupt();
 
 // Whether Ctrl-C or SIGTERM has come (the run ends at its next retrace).
 bool InterruptCaught();
 
-}  // namespace host
+}  // namespace app

@@ -8,7 +8,7 @@
 
 #include "hw/fm/hsc_player.h"
 
-namespace host {
+namespace app {
 
 namespace {
 struct FileCloser {
@@ -81,4 +81,4 @@ bool LoadModuleFile(const std::string& path, std::vector<uint8_t>* module, std::
     return error->empty();
 }
 
-}  // namespace host
+}  // namespace app

@@ -9,7 +9,7 @@
 
 #include "hw/fm/module_layout.h"
 
-namespace host {
+namespace app {
 
 inline constexpr size_t ModuleMinBytes = fm::PatternsOffset;  // the instrument bank and the order list
 inline constexpr size_t ModuleMaxBytes = 65536;
@@ -32,4 +32,4 @@ inline uint16_t ModuleLength(const std::vector<uint8_t>& module) {
     return static_cast<uint16_t>(module.size() > 0xFFFF ? 0xFFFF : module.size());
 }
 
-}  // namespace host
+}  // namespace app

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-namespace host {
+namespace app {
 
 namespace {
 
@@ -70,4 +70,4 @@ void EndProcess(int exit_code) {
     std::exit(exit_code);
 }
 
-}  // namespace host
+}  // namespace app

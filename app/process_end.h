@@ -5,7 +5,7 @@
 // first Ctrl-C).
 #pragma once
 
-namespace host {
+namespace app {
 
 // Installs the catching handlers.
 void CatchStopSignals();
@@ -19,4 +19,4 @@ int CaughtStopSignal();
 // not all reach it (a full disk, a closed pipe).
 [[noreturn]] void EndProcess(int exit_code);
 
-}  // namespace host
+}  // namespace app

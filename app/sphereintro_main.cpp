@@ -9,13 +9,10 @@
 #include "app/common_options.h"
 #include "app/front_end_options.h"
 #include "app/interrupt_stop.h"
-#include "app/sphereintro_options.h"
-#include "hw/model/keyboard/keyboard_controller.h"
-#include "output/frame_capture.h"
-#include "output/graphics_trace.h"
-#include "front/sdl/sdl_window.h"
-#include "output/video_recording.h"
 #include "app/process_end.h"
+#include "app/sphereintro_options.h"
+#include "front/sdl/sdl_window.h"
+#include "hw/model/keyboard/keyboard_controller.h"
 #include "hw/model/run_control.h"
 #include "hw/model/vga/graphics_picture.h"
 #include "hw/model/vga/graphics_picture_cache.h"
@@ -23,6 +20,9 @@
 #include "hw/model/vga/text_screen.h"
 #include "hw/model/vga/vga.h"
 #include "hw/model/virtual_clock.h"
+#include "output/frame_capture.h"
+#include "output/graphics_trace.h"
+#include "output/video_recording.h"
 #include "sphereintro/entry.h"
 
 namespace {
@@ -32,84 +32,84 @@ namespace {
 // fourth page, one full cycle of the text.
 constexpr uint32_t OneCycleFrames = 205 + 200 + 4 * 1042;
 
-void ScheduleKeys(const host::IntroOptions& options) {
-    host::KeyboardController& keyboard = host::TheKeyboardController();
+void ScheduleKeys(const app::IntroOptions& options) {
+    hw::model::KeyboardController& keyboard = hw::model::TheKeyboardController();
     for (uint32_t frame : options.esc_at) {
-        host::Run().At(frame, [&keyboard] { keyboard.Receive(host::EscMakeCode); });
-        host::Run().At(frame + host::EscReleaseDelayFrames,
-                       [&keyboard] { keyboard.Receive(host::EscMakeCode | host::ReleaseBit); });
+        hw::model::Run().At(frame, [&keyboard] { keyboard.Receive(hw::EscMakeCode); });
+        hw::model::Run().At(frame + app::EscReleaseDelayFrames,
+                            [&keyboard] { keyboard.Receive(hw::EscMakeCode | hw::ReleaseBit); });
     }
-    if (options.esc_hold) keyboard.Receive(host::EscMakeCode);
+    if (options.esc_hold) keyboard.Receive(hw::EscMakeCode);
 }
 
-void TypeKey(const host::KeyEvent& key) {
-    host::KeyboardController& keyboard = host::TheKeyboardController();
-    if (key.extended) keyboard.Receive(host::ExtendedPrefix);
-    keyboard.Receive(key.pressed ? key.scan_code : uint8_t(key.scan_code | host::ReleaseBit));
+void TypeKey(const front::KeyEvent& key) {
+    hw::model::KeyboardController& keyboard = hw::model::TheKeyboardController();
+    if (key.extended) keyboard.Receive(hw::model::ExtendedPrefix);
+    keyboard.Receive(key.pressed ? key.scan_code : uint8_t(key.scan_code | hw::ReleaseBit));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // First, so that no signal finds a temporary file of the output checks without its handler.
-    host::StopRunOnInterrupt();
+    app::StopRunOnInterrupt();
     CLI::App app{"The sphere intro: a turning sphere of dots and pages of text on a VGA, until ESC.", "sphereintro"};
-    host::IntroOptions options;
-    host::ExitUnlessRun(host::ParseIntroOptions(app, options, argc, argv));
+    app::IntroOptions options;
+    base::ExitUnlessRun(app::ParseIntroOptions(app, options, argc, argv));
 
-    host::Vga& vga = host::TheVga();
-    host::PrintDosTextOnTextScreen();
-    host::Run().SetProcessEnd(host::EndProcess);
+    hw::model::Vga& vga = hw::model::TheVga();
+    hw::model::PrintDosTextOnTextScreen();
+    hw::model::Run().SetProcessEnd(app::EndProcess);
     const bool without_end = options.esc_at.empty() && !options.esc_hold && options.common.frames == 0;
     const bool record_one_cycle = options.common.headless && !options.front_end.record.empty() && without_end;
-    host::Run().SetFrameLimit(record_one_cycle ? OneCycleFrames : options.common.frames);
+    hw::model::Run().SetFrameLimit(record_one_cycle ? OneCycleFrames : options.common.frames);
     ScheduleKeys(options);
     // The window and the recording take every frame: only the lines that changed are drawn again.
-    static host::GraphicsPictureCache picture_cache;
+    static hw::model::GraphicsPictureCache picture_cache;
     auto picture = [&vga](std::span<uint8_t> rgb) {
         std::span<const uint8_t> drawn = picture_cache.Render(vga);
         std::copy(drawn.begin(), drawn.end(), rgb.begin());
     };
     auto window_picture = [&vga, taken = uint64_t(0)](std::span<uint8_t> rgb) mutable {
-        return host::TakePictureIfChanged(picture_cache.Render(vga), picture_cache.version(), taken, rgb);
+        return app::TakePictureIfChanged(picture_cache.Render(vga), picture_cache.version(), taken, rgb);
     };
 
-    std::unique_ptr<host::SdlWindow> window;
+    std::unique_ptr<front::SdlWindow> window;
     if (!options.common.headless) {
         std::string error;
-        window =
-            host::SdlWindow::Open(host::WindowSettingsFor(options.front_end, app.get_name(), host::GraphicsPictureWidth,
-                                                          host::GraphicsPictureHeight, host::GraphicsFrame),
-                                  window_picture, TypeKey, &error);
-        if (!window) host::UsageError(app, error + host::NoWindowAdvice("run with --headless (--shot, --record)"));
+        window = front::SdlWindow::Open(
+            app::WindowSettingsFor(options.front_end, app.get_name(), hw::model::GraphicsPictureWidth,
+                                   hw::model::GraphicsPictureHeight, hw::model::GraphicsFrame),
+            window_picture, TypeKey, &error);
+        if (!window) base::UsageError(app, error + app::NoWindowAdvice("run with --headless (--shot, --record)"));
     }
 
-    static host::GraphicsTrace trace(vga, app.get_name());
+    static output::GraphicsTrace trace(vga, app.get_name());
     if (!options.trace.empty()) {
         std::string error;
-        if (!trace.Start(options.trace, &error)) host::UsageError(app, error);
-        host::Run().AddObserver(&trace);
+        if (!trace.Start(options.trace, &error)) base::UsageError(app, error);
+        hw::model::Run().AddObserver(&trace);
     }
-    static host::FrameCapture capture(app.get_name(), [&vga] { return host::GraphicsDump(vga); },
-                                      {host::GraphicsPictureWidth, host::GraphicsPictureHeight,
-                                       [&vga](std::span<uint8_t> rgb) { host::RenderGraphicsPicture(vga, rgb); },
-                                       [&vga](std::span<uint8_t> packed, std::span<uint8_t> palette_rgb) {
-                                           host::RenderGraphicsIndices(vga, packed, palette_rgb);
-                                       }});
-    for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
-    for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
-    if (!capture.empty()) host::Run().AddObserver(&capture);
-    static host::VideoRecording recording;
+    static output::FrameCapture capture(app.get_name(), [&vga] { return hw::model::GraphicsDump(vga); },
+                                        {hw::model::GraphicsPictureWidth, hw::model::GraphicsPictureHeight,
+                                         [&vga](std::span<uint8_t> rgb) { hw::model::RenderGraphicsPicture(vga, rgb); },
+                                         [&vga](std::span<uint8_t> packed, std::span<uint8_t> palette_rgb) {
+                                             hw::model::RenderGraphicsIndices(vga, packed, palette_rgb);
+                                         }});
+    for (const app::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
+    for (const app::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
+    if (!capture.empty()) hw::model::Run().AddObserver(&capture);
+    static output::VideoRecording recording;
     if (!options.front_end.record.empty()) {
-        host::StartRecordingOrExit(
+        app::StartRecordingOrExit(
             app, recording,
-            host::RecordingSettingsFor(options.front_end, options.common.headless, app.get_name(),
-                                       host::GraphicsPictureWidth, host::GraphicsPictureHeight, host::GraphicsFrame,
-                                       host::Run().frame_limit()),
+            app::RecordingSettingsFor(options.front_end, options.common.headless, app.get_name(),
+                                      hw::model::GraphicsPictureWidth, hw::model::GraphicsPictureHeight,
+                                      hw::model::GraphicsFrame, hw::model::Run().frame_limit()),
             picture);
-        host::Run().AddObserver(&recording);
+        hw::model::Run().AddObserver(&recording);
     }
-    if (window) host::Run().AddObserver(window.get());
+    if (window) hw::model::Run().AddObserver(window.get());
 
     IntroMain();
 }

@@ -1,8 +1,8 @@
 #include "app/sphereintro_options.h"
 
-namespace host {
+namespace app {
 
-ParseOutcome ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** argv) {
+base::ParseOutcome ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** argv) {
     AddCommonOptions(app, options.common);
     AddFrameListOption(app, "--esc-at", options.esc_at,
                        "press ESC as retrace F begins and release it at retrace F+3 (repeatable)",
@@ -14,4 +14,4 @@ ParseOutcome ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, c
     return ParseOptions(app, argc, argv, options.common);
 }
 
-}  // namespace host
+}  // namespace app

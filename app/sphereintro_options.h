@@ -9,7 +9,7 @@
 #include "app/common_options.h"
 #include "app/front_end_options.h"
 
-namespace host {
+namespace app {
 
 // An ESC press is released this many retraces after it was pressed.
 inline constexpr uint32_t EscReleaseDelayFrames = 3;
@@ -22,6 +22,6 @@ struct IntroOptions {
     std::string trace;
 };
 
-ParseOutcome ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** argv);
+base::ParseOutcome ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** argv);
 
-}  // namespace host
+}  // namespace app

@@ -12,7 +12,7 @@
 #include "output/ansi_art.h"
 #include "titlecard/frame_set.h"
 
-namespace host {
+namespace app {
 
 namespace {
 
@@ -32,12 +32,12 @@ std::string BoardName() {
 }
 
 bool WriteScreen(int screen, const std::string& path, std::string* error) {
-    SauceFields sauce;
+    output::SauceFields sauce;
     sauce.title = BoardName();
-    sauce.date = SauceDateToday();
-    std::string bytes =
-        AnsiArtFile(std::span<const uint8_t, TextScreenBytes>(FrameSet[screen], TextScreenBytes), sauce);
-    return WriteWholeFile(path, bytes, error);
+    sauce.date = output::SauceDateToday();
+    std::string bytes = output::AnsiArtFile(
+        std::span<const uint8_t, output::TextScreenBytes>(FrameSet[screen], output::TextScreenBytes), sauce);
+    return base::WriteWholeFile(path, bytes, error);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ bool WriteCardAnsi(const std::string& path, std::string* error) { return WriteSc
 
 bool CheckAnsiCycleFolder(const std::string& folder, std::string* problem) {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) return CheckOutputPath(folder, problem);  // made by the export
+    if (::stat(folder.c_str(), &st) != 0) return base::CheckOutputPath(folder, problem);  // made by the export
     if (!S_ISDIR(st.st_mode)) {
         *problem = folder + ": is not a folder";
         return false;
@@ -68,4 +68,4 @@ bool WriteCardAnsiCycle(const std::string& folder, std::string* error) {
     return true;
 }
 
-}  // namespace host
+}  // namespace app

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace host {
+namespace app {
 
 // Writes screen 0, the one the show opens with, to `path`; false, with `error` set, if it cannot.
 bool WriteCardAnsi(const std::string& path, std::string* error);
@@ -17,4 +17,4 @@ bool CheckAnsiCycleFolder(const std::string& folder, std::string* problem);
 // not there.
 bool WriteCardAnsiCycle(const std::string& folder, std::string* error);
 
-}  // namespace host
+}  // namespace app

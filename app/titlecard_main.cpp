@@ -14,35 +14,35 @@
 #include "app/common_options.h"
 #include "app/front_end_options.h"
 #include "app/interrupt_stop.h"
+#include "app/module_file.h"
+#include "app/process_end.h"
 #include "app/titlecard_ansi.h"
 #include "app/titlecard_options.h"
+#include "front/sdl/sdl_window.h"
+#include "front/terminal/terminal_presenter.h"
 #include "hw/model/fm/fm_card.h"
 #include "hw/model/fm/fm_setup.h"
-#include "app/module_file.h"
 #include "hw/model/fm/opl_emulator.h"
 #include "hw/model/keyboard/bios_keyboard.h"
-#include "output/frame_capture.h"
-#include "front/sdl/sdl_window.h"
-#include "hw/model/vga/text_picture.h"
-#include "output/video_recording.h"
-#include "app/process_end.h"
 #include "hw/model/run_control.h"
-#include "front/terminal/terminal_presenter.h"
 #include "hw/model/vga/screen_dumps.h"
+#include "hw/model/vga/text_picture.h"
 #include "hw/model/vga/text_screen.h"
 #include "hw/model/vga/vga.h"
+#include "output/frame_capture.h"
+#include "output/video_recording.h"
 #include "titlecard/entry.h"
 
 namespace {
 
 // --ansi and --ansi-cycle: the files, then the end of the program.
-void ExportAnsiAndExit(const CLI::App& app, const host::TitleCardOptions& options) {
+void ExportAnsiAndExit(const CLI::App& app, const app::TitleCardOptions& options) {
     std::string folder = options.ansi_cycle_folder;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     std::string problem;
-    if (!folder.empty() && !host::CheckAnsiCycleFolder(folder, &problem)) host::UsageError(app, problem);
-    bool written = (options.ansi_path.empty() || host::WriteCardAnsi(options.ansi_path, &problem)) &&
-                   (folder.empty() || host::WriteCardAnsiCycle(folder, &problem));
+    if (!folder.empty() && !app::CheckAnsiCycleFolder(folder, &problem)) base::UsageError(app, problem);
+    bool written = (options.ansi_path.empty() || app::WriteCardAnsi(options.ansi_path, &problem)) &&
+                   (folder.empty() || app::WriteCardAnsiCycle(folder, &problem));
     if (!written) {
         std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), problem.c_str());
         std::exit(1);
@@ -51,117 +51,120 @@ void ExportAnsiAndExit(const CLI::App& app, const host::TitleCardOptions& option
 }
 
 // Without a display to open a window on, a user at a terminal sees the card there.
-bool ShowOnTerminal(const host::TitleCardOptions& options) {
+bool ShowOnTerminal(const app::TitleCardOptions& options) {
     if (options.terminal) return true;
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     return !options.common.headless && !display && ::isatty(STDOUT_FILENO);
 }
 
 // A slip of the keyboard must not put a recording or a picture in place of the module.
-void RefuseOutputsOnSong(const CLI::App& app, const host::TitleCardOptions& options) {
+void RefuseOutputsOnSong(const CLI::App& app, const app::TitleCardOptions& options) {
     std::vector<std::string> outputs{options.wav_path, options.opl_log_path, options.front_end.record,
                                      options.front_end.pacing_log};
-    for (const host::FrameFile& file : options.common.dumps) outputs.push_back(file.path);
-    for (const host::FrameFile& file : options.common.shots) outputs.push_back(file.path);
+    for (const app::FrameFile& file : options.common.dumps) outputs.push_back(file.path);
+    for (const app::FrameFile& file : options.common.shots) outputs.push_back(file.path);
     for (const std::string& out : outputs) {
         std::error_code ignored;
         if (!out.empty() && std::filesystem::equivalent(out, options.song_path, ignored))
-            host::UsageError(app, out + " is the song module being played: give the output another name");
+            base::UsageError(app, out + " is the song module being played: give the output another name");
     }
 }
 
-host::FmOptions FmOptionsOrExit(const CLI::App& app, const host::TitleCardOptions& options) {
-    host::FmOptions fm;
+hw::model::FmOptions FmOptionsOrExit(const CLI::App& app, const app::TitleCardOptions& options) {
+    hw::model::FmOptions fm;
     fm.card_present = !options.no_sound;
     fm.emulator = options.emulator;
     fm.wav_path = options.wav_path;
     fm.wav_rate_hz = options.wav_rate_hz;
     fm.opl_log_path = options.opl_log_path;
     fm.realtime_audio = !options.common.headless;
-    fm.frame_period = host::TextFrame;
+    fm.frame_period = hw::model::TextFrame;
     std::string problem;
     if (!options.song_path.empty()) {
-        if (!host::LoadModuleFile(options.song_path, &fm.song, &problem)) host::UsageError(app, problem);
+        if (!app::LoadModuleFile(options.song_path, &fm.song, &problem)) base::UsageError(app, problem);
         RefuseOutputsOnSong(app, options);
     }
-    if (!host::CheckFmOptions(fm, &problem)) host::UsageError(app, problem);
+    if (!hw::model::CheckFmOptions(fm, &problem)) base::UsageError(app, problem);
     return fm;
 }
 
 // The keyboard interrupt stores each press, typematic repeats included, in the BIOS buffer.
-void StoreKey(const host::KeyEvent& key) {
+void StoreKey(const front::KeyEvent& key) {
     if (!key.pressed) return;
-    uint16_t word = host::BiosKeyWord(key.scan_code, key.ascii);
-    if (word != 0) host::TheBiosKeyBuffer().Push(word);
+    uint16_t word = hw::model::BiosKeyWord(key.scan_code, key.ascii);
+    if (word != 0) hw::model::TheBiosKeyBuffer().Push(word);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // First, so that no signal finds a temporary file of the output checks without its handler.
-    host::StopRunOnInterrupt();
+    app::StopRunOnInterrupt();
     CLI::App app{"Shows the board's title card with its music until a key is pressed.", "titlecard"};
-    host::TitleCardOptions options;
-    host::ExitUnlessRun(host::ParseTitleCardOptions(app, options, argc, argv));
+    app::TitleCardOptions options;
+    base::ExitUnlessRun(app::ParseTitleCardOptions(app, options, argc, argv));
     if (!options.ansi_path.empty() || !options.ansi_cycle_folder.empty()) ExportAnsiAndExit(app, options);
 
-    host::FmOptions fm = FmOptionsOrExit(app, options);
+    hw::model::FmOptions fm = FmOptionsOrExit(app, options);
 
-    host::PrintDosTextOnTextScreen();
-    host::Run().SetProcessEnd(host::EndProcess);
-    host::RunControl& run = host::Run();
+    hw::model::PrintDosTextOnTextScreen();
+    hw::model::Run().SetProcessEnd(app::EndProcess);
+    hw::model::RunControl& run = hw::model::Run();
     run.SetFrameLimit(options.common.frames);
-    for (uint32_t frame : options.key_at) run.At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
+    for (uint32_t frame : options.key_at)
+        run.At(frame, [] { hw::model::TheBiosKeyBuffer().Push(hw::model::SpaceKey); });
 
     // The window and the recording take every frame: only the changed cells are drawn again.
-    static host::TextPictureCache picture_cache;
+    static hw::model::TextPictureCache picture_cache;
     auto picture = [](std::span<uint8_t> rgb) {
-        std::span<const uint8_t> drawn = picture_cache.Render(host::TheVga(), host::TheTextScreen().memory);
+        std::span<const uint8_t> drawn = picture_cache.Render(hw::model::TheVga(), hw::model::TheTextScreen().memory);
         std::copy(drawn.begin(), drawn.end(), rgb.begin());
     };
     auto window_picture = [taken = uint64_t(0)](std::span<uint8_t> rgb) mutable {
-        std::span<const uint8_t> drawn = picture_cache.Render(host::TheVga(), host::TheTextScreen().memory);
-        return host::TakePictureIfChanged(drawn, picture_cache.version(), taken, rgb);
+        std::span<const uint8_t> drawn = picture_cache.Render(hw::model::TheVga(), hw::model::TheTextScreen().memory);
+        return app::TakePictureIfChanged(drawn, picture_cache.version(), taken, rgb);
     };
-    static host::FrameCapture capture("titlecard", [] { return host::TextDump(host::TheTextScreen()); },
-                                      {host::TextPictureWidth, host::TextPictureHeight, [](std::span<uint8_t> rgb) {
-                                           host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb);
-                                       }});
-    for (const host::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
-    for (const host::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
+    static output::FrameCapture capture(
+        "titlecard", [] { return hw::model::TextDump(hw::model::TheTextScreen()); },
+        {hw::model::TextPictureWidth, hw::model::TextPictureHeight, [](std::span<uint8_t> rgb) {
+             hw::model::RenderTextScreen(hw::model::TheVga(), hw::model::TheTextScreen().memory, rgb);
+         }});
+    for (const app::FrameFile& dump : options.common.dumps) capture.AddDump(dump.frame, dump.path);
+    for (const app::FrameFile& shot : options.common.shots) capture.AddShot(shot.frame, shot.path);
     if (!capture.empty()) run.AddObserver(&capture);
 
-    static std::unique_ptr<host::TerminalPresenter> terminal;
-    static std::unique_ptr<host::SdlWindow> window;
+    static std::unique_ptr<front::TerminalPresenter> terminal;
+    static std::unique_ptr<front::SdlWindow> window;
     if (ShowOnTerminal(options)) {
         std::string error;
-        terminal = host::TerminalPresenter::Open(
-            host::TextFrame, [](uint16_t key) { host::TheBiosKeyBuffer().Push(key); }, &error);
-        if (!terminal) host::UsageError(app, error);
+        terminal = front::TerminalPresenter::Open(
+            hw::model::TextFrame, [](uint16_t key) { hw::model::TheBiosKeyBuffer().Push(key); }, &error);
+        if (!terminal) base::UsageError(app, error);
         run.AddObserver(terminal.get());
     } else if (!options.common.headless) {
         std::string error;
-        host::WindowSettings settings = host::WindowSettingsFor(
-            options.front_end, app.get_name(), host::TextPictureWidth, host::TextPictureHeight, host::TextFrame);
-        settings.on_pause = host::PauseMusic;
-        window = host::SdlWindow::Open(settings, window_picture, StoreKey, &error);
+        front::WindowSettings settings =
+            app::WindowSettingsFor(options.front_end, app.get_name(), hw::model::TextPictureWidth,
+                                   hw::model::TextPictureHeight, hw::model::TextFrame);
+        settings.on_pause = hw::model::PauseMusic;
+        window = front::SdlWindow::Open(settings, window_picture, StoreKey, &error);
         if (!window)
-            host::UsageError(app, error + host::NoWindowAdvice("run titlecard --terminal, or --headless (--shot, "
-                                                               "--record, --wav)"));
+            base::UsageError(app, error + app::NoWindowAdvice("run titlecard --terminal, or --headless (--shot, "
+                                                              "--record, --wav)"));
     }
 
-    static host::VideoRecording recording;
+    static output::VideoRecording recording;
     if (!options.front_end.record.empty()) {
-        host::RecordingSettings settings = host::RecordingSettingsFor(
-            options.front_end, options.common.headless, app.get_name(), host::TextPictureWidth, host::TextPictureHeight,
-            host::TextFrame, run.frame_limit());
-        settings.sample_rate_hz = fm.card_present ? host::FmCard::SampleRateHz : 0;
-        host::StartRecordingOrExit(app, recording, settings, picture);
+        output::RecordingSettings settings = app::RecordingSettingsFor(
+            options.front_end, options.common.headless, app.get_name(), hw::model::TextPictureWidth,
+            hw::model::TextPictureHeight, hw::model::TextFrame, run.frame_limit());
+        settings.sample_rate_hz = fm.card_present ? hw::model::FmCard::SampleRateHz : 0;
+        app::StartRecordingOrExit(app, recording, settings, picture);
         fm.sample_sink = [](const int16_t* samples, size_t count) { recording.AddSamples(samples, count); };
     }
     // The card's observer first: the recording takes the run's last samples, and the
     // window waits on the viewer only once every file is complete.
-    if (std::string error; !host::InstallFmCard(fm, &error)) host::UsageError(app, error);
+    if (std::string error; !hw::model::InstallFmCard(fm, &error)) base::UsageError(app, error);
     if (!options.front_end.record.empty()) run.AddObserver(&recording);
     if (window) run.AddObserver(window.get());
     TitleCardMain();

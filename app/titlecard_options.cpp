@@ -2,7 +2,7 @@
 
 #include "hw/model/fm/opl_emulator.h"
 
-namespace host {
+namespace app {
 
 namespace {
 
@@ -22,7 +22,7 @@ void AddExportOptions(CLI::App& app, TitleCardOptions& options) {
 
 }  // namespace
 
-ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int argc, char** argv) {
+base::ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int argc, char** argv) {
     AddCommonOptions(app, options.common);
     AddFrameListOption(app, "--key-at", options.key_at, "press the space bar as retrace F begins (repeatable)");
     app.add_flag("--no-sound", options.no_sound, "no FM card answers: the card is shown without music");
@@ -32,7 +32,7 @@ ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int
     AddOutputPathOption(app, "--opl-log", options.opl_log_path,
                         "write every OPL register write as a line TICK REG VAL");
     app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
-    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + OplEmulatorList())->type_name("NAME");
+    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + hw::model::OplEmulatorList())->type_name("NAME");
     AddFrontEndOptions(app, options.front_end);
     auto* terminal = app.add_flag("--terminal", options.terminal,
                                   "show the card on this terminal in ANSI colours (the default without a display)");
@@ -41,4 +41,4 @@ ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int
     return ParseOptions(app, argc, argv, options.common);
 }
 
-}  // namespace host
+}  // namespace app

@@ -10,7 +10,7 @@
 #include "app/common_options.h"
 #include "app/front_end_options.h"
 
-namespace host {
+namespace app {
 
 struct TitleCardOptions {
     CommonOptions common;
@@ -27,6 +27,6 @@ struct TitleCardOptions {
     std::string ansi_cycle_folder;
 };
 
-ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int argc, char** argv);
+base::ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int argc, char** argv);
 
-}  // namespace host
+}  // namespace app

@@ -10,7 +10,7 @@
 
 #include "base/output_target.h"
 
-namespace host {
+namespace base {
 
 namespace {
 
@@ -183,4 +183,4 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
     return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
 }
 
-}  // namespace host
+}  // namespace base

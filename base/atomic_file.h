@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-namespace host {
+namespace base {
 
 class AtomicFile {
 public:
@@ -57,4 +57,4 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
 // replaced whole or left as it was; false, with `error` set, if it cannot be.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error);
 
-}  // namespace host
+}  // namespace base

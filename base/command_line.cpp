@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace host {
+namespace base {
 
 namespace {
 
@@ -75,4 +75,4 @@ void UsageError(const CLI::App& app, const std::string& problem) {
     std::abort();  // not reached: a problem never lets the run go ahead
 }
 
-}  // namespace host
+}  // namespace base

@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace host {
+namespace base {
 
 // Exit code for a command line that cannot be run.
 inline constexpr int UsageExitCode = 2;
@@ -43,4 +43,4 @@ void ParseOrExit(CLI::App& app, int argc, char** argv);
 // Prints "name: problem" on stderr and exits with UsageExitCode.
 [[noreturn]] void UsageError(const CLI::App& app, const std::string& problem);
 
-}  // namespace host
+}  // namespace base

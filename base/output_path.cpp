@@ -2,11 +2,11 @@
 
 #include "base/atomic_file.h"
 
-namespace host {
+namespace base {
 
 bool CheckOutputPath(const std::string& path, std::string* problem) {
     AtomicFile trial;
     return trial.Open(path, problem);  // the trial's temporary goes with it
 }
 
-}  // namespace host
+}  // namespace base

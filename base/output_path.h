@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace host {
+namespace base {
 
 // Whether `path` can be written: tries what AtomicFile does (follows the links,
 // refuses what is not a plain file or a new name, creates the temporary file
 // beside the target) and removes what it made; `problem` says why not.
 bool CheckOutputPath(const std::string& path, std::string* problem);
 
-}  // namespace host
+}  // namespace base

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-namespace host {
+namespace base {
 
 namespace {
 
@@ -109,4 +109,4 @@ bool IdentifyOutput(const std::string& path, OutputIdentity* identity, std::stri
     return true;
 }
 
-}  // namespace host
+}  // namespace base

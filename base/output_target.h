@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace host {
+namespace base {
 
 struct OutputTarget {
     std::string path;  // the name given, its links followed
@@ -37,4 +37,4 @@ bool IdentifyOutput(const std::string& path, OutputIdentity* identity, std::stri
 // The folder part of `path` ("." for a bare name, "/" for the root's files).
 std::string FolderOf(const std::string& path);
 
-}  // namespace host
+}  // namespace base

@@ -4,7 +4,7 @@
 
 #include "output/resampler.h"
 
-namespace host {
+namespace front {
 
 FrameLock::Steer FrameLock::OnRetrace(uint64_t frame_samples, uint64_t card_samples) {
     const double lead = double(card_samples) - double(frame_samples);
@@ -23,8 +23,8 @@ FrameLock::Steer FrameLock::OnRetrace(uint64_t frame_samples, uint64_t card_samp
     const double left = smoothed_ - target_lead_;
     const double beyond = left - std::clamp(left, -DeadBandSamples, DeadBandSamples);
     const double trim = -beyond / (card_rate_hz_ * CorrectionSeconds);
-    steer.speed = 1.0 + std::clamp(trim, -Resampler::MaxSpeedTrim, Resampler::MaxSpeedTrim);
+    steer.speed = 1.0 + std::clamp(trim, -output::Resampler::MaxSpeedTrim, output::Resampler::MaxSpeedTrim);
     return steer;
 }
 
-}  // namespace host
+}  // namespace front

@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-namespace host {
+namespace front {
 
 class FrameLock {
 public:
@@ -55,4 +55,4 @@ private:
     double smoothed_ = 0;
 };
 
-}  // namespace host
+}  // namespace front

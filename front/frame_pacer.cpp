@@ -2,9 +2,9 @@
 
 #include <thread>
 
-namespace host {
+namespace front {
 
-std::chrono::nanoseconds FramePacer::FramesDuration(uint64_t frames, FramePeriod period) {
+std::chrono::nanoseconds FramePacer::FramesDuration(uint64_t frames, hw::model::FramePeriod period) {
     // frames * dots / clock seconds, split so the product stays in 64 bits for any run.
     uint64_t dots = frames * period.dots;
     uint64_t whole_s = dots / period.clock_hz;
@@ -31,4 +31,4 @@ FramePacer::Clock::time_point FramePacer::Due(uint64_t frame) const {
     return first_due_ + std::chrono::duration_cast<Clock::duration>(FramesDuration(frame - first_frame_, period_));
 }
 
-}  // namespace host
+}  // namespace front

@@ -16,13 +16,13 @@
 
 #include "hw/model/virtual_clock.h"
 
-namespace host {
+namespace front {
 
 class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit FramePacer(FramePeriod period) : period_(period) {}
+    explicit FramePacer(hw::model::FramePeriod period) : period_(period) {}
 
     // Sleeps until retrace `frame` is due; the first call starts the count at once.
     void WaitUntilDue(uint64_t frame);
@@ -37,14 +37,14 @@ public:
     Clock::time_point started_at() const { return started_at_; }
 
     // `frames` display frames as a duration, exact to the nanosecond (rounded down once) for any run.
-    static std::chrono::nanoseconds FramesDuration(uint64_t frames, FramePeriod period);
+    static std::chrono::nanoseconds FramesDuration(uint64_t frames, hw::model::FramePeriod period);
 
 private:
-    FramePeriod period_;
+    hw::model::FramePeriod period_;
     bool started_ = false;
     uint64_t first_frame_ = 0;
     Clock::time_point first_due_;
     Clock::time_point started_at_;
 };
 
-}  // namespace host
+}  // namespace front

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace host {
+namespace front {
 
 namespace {
 
@@ -121,4 +121,4 @@ void PictureChanges::CopyChanged(std::span<const uint8_t> next, std::span<uint8_
     }
 }
 
-}  // namespace host
+}  // namespace front

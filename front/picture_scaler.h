@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-namespace host {
+namespace front {
 
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
@@ -115,4 +115,4 @@ private:
     std::vector<int> first_column_;   // for each picture column (and one past), the first box column showing it
 };
 
-}  // namespace host
+}  // namespace front

@@ -2,7 +2,7 @@
 
 #include "hw/model/vga/text_attribute.h"
 
-namespace host {
+namespace output {
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr int Rows = 25;
 
 // A blank cell on black shows nothing: rows end before such cells.
 bool ShowsNothing(uint8_t character, uint8_t attribute) {
-    return BlankGlyph(character) && BackgroundOf(attribute) == 0;
+    return hw::model::BlankGlyph(character) && hw::model::BackgroundOf(attribute) == 0;
 }
 
 uint8_t StoredCharacter(uint8_t character) {
@@ -43,8 +43,9 @@ public:
     std::string out = "\x1b[0m";
 
     void Cell(uint8_t character, uint8_t attribute) {
-        Rendition want{ForegroundOf(attribute) & 7, BackgroundOf(attribute), (attribute & 8) != 0, BlinkOf(attribute)};
-        if (BlankGlyph(character)) {  // only the background shows
+        Rendition want{hw::model::ForegroundOf(attribute) & 7, hw::model::BackgroundOf(attribute), (attribute & 8) != 0,
+                       hw::model::BlinkOf(attribute)};
+        if (hw::model::BlankGlyph(character)) {  // only the background shows
             want.foreground = now_.foreground;
             want.bright = now_.bright;
             want.blink = now_.blink;
@@ -59,15 +60,18 @@ private:
     // ANSI.SYS turns bright and blink off only with a reset, which sets everything.
     void SetRendition(const Rendition& want) {
         std::string codes;
-        auto add = [&codes](int code) { codes += (codes.empty() ? "" : ";") + std::to_string(code); };
+        auto add = [&codes](int code) {
+            if (!codes.empty()) codes += ';';
+            codes += std::to_string(code);
+        };
         if ((now_.bright && !want.bright) || (now_.blink && !want.blink)) {
             add(0);
             now_ = Rendition{};
         }
         if (want.bright && !now_.bright) add(1);
         if (want.blink && !now_.blink) add(5);
-        if (want.foreground != now_.foreground) add(30 + AnsiColourOf(want.foreground));
-        if (want.background != now_.background) add(40 + AnsiColourOf(want.background));
+        if (want.foreground != now_.foreground) add(30 + hw::model::AnsiColourOf(want.foreground));
+        if (want.background != now_.background) add(40 + hw::model::AnsiColourOf(want.background));
         now_ = want;
         if (!codes.empty()) out += "\x1b[" + codes + "m";
     }
@@ -98,4 +102,4 @@ std::string AnsiArtFile(std::span<const uint8_t, TextScreenBytes> memory, SauceF
     return art + SauceTrailer(sauce);
 }
 
-}  // namespace host
+}  // namespace output

@@ -15,7 +15,7 @@
 
 #include "output/sauce_record.h"
 
-namespace host {
+namespace output {
 
 inline constexpr size_t TextScreenBytes = 80 * 25 * 2;
 
@@ -25,4 +25,4 @@ std::string AnsiArt(std::span<const uint8_t, TextScreenBytes> memory);
 // The art, then the SAUCE trailer with `sauce`'s texts and the art's size.
 std::string AnsiArtFile(std::span<const uint8_t, TextScreenBytes> memory, SauceFields sauce);
 
-}  // namespace host
+}  // namespace output

@@ -1,8 +1,8 @@
 #include "output/card_recorder.h"
 
-namespace host {
+namespace output {
 
-bool CardRecorder::Open(FmCard& card, const std::string& wav_path, uint32_t wav_rate_hz,
+bool CardRecorder::Open(hw::model::FmCard& card, const std::string& wav_path, uint32_t wav_rate_hz,
                         const std::string& opl_log_path, std::string* error) {
     if (!opl_log_path.empty()) {
         if (!log_.Open(opl_log_path, error)) return false;
@@ -10,8 +10,8 @@ bool CardRecorder::Open(FmCard& card, const std::string& wav_path, uint32_t wav_
         card.SetWriteRecorder([this](uint32_t tick, uint16_t reg, uint8_t value) { log_.Record(tick, reg, value); });
     }
     if (!wav_path.empty()) {
-        const uint32_t rate_hz = wav_rate_hz != 0 ? wav_rate_hz : FmCard::SampleRateHz;
-        if (!wav_.Open(wav_path, FmCard::SampleRateHz, rate_hz, error)) {
+        const uint32_t rate_hz = wav_rate_hz != 0 ? wav_rate_hz : hw::model::FmCard::SampleRateHz;
+        if (!wav_.Open(wav_path, hw::model::FmCard::SampleRateHz, rate_hz, error)) {
             Discard();
             return false;
         }
@@ -21,7 +21,7 @@ bool CardRecorder::Open(FmCard& card, const std::string& wav_path, uint32_t wav_
     return true;
 }
 
-void CardRecorder::AlsoSendSamples(FmCard& card, FmCard::SampleRecorder sink) {
+void CardRecorder::AlsoSendSamples(hw::model::FmCard& card, hw::model::FmCard::SampleRecorder sink) {
     card.SetSampleRecorder([this, sink = std::move(sink)](const int16_t* samples, size_t count) {
         if (wav_open_) wav_.Append(samples, count);
         sink(samples, count);
@@ -45,8 +45,9 @@ void CardRecorder::Discard() {
 
 std::string CardRecorder::CutShortNotice() const {
     if (!wav_open_ || !wav_.truncated()) return "";
-    return "the WAV file holds only the first " + std::to_string(WavFile::MaxSamples / FmCard::SampleRateHz / 60) +
+    return "the WAV file holds only the first " +
+           std::to_string(WavFile::MaxSamples / hw::model::FmCard::SampleRateHz / 60) +
            " minutes of the run: a WAV file's sizes are 32-bit";
 }
 
-}  // namespace host
+}  // namespace output

@@ -10,7 +10,7 @@
 #include "output/opl_log.h"
 #include "output/wav_file.h"
 
-namespace host {
+namespace output {
 
 class CardRecorder {
 public:
@@ -21,12 +21,12 @@ public:
     // Starts the files asked for (an empty path: none) and has `card` feed them; the
     // WAV at `wav_rate_hz` (0: the card's own). The recorder must outlive the
     // card's use. False with a reason, nothing left behind.
-    bool Open(FmCard& card, const std::string& wav_path, uint32_t wav_rate_hz, const std::string& opl_log_path,
-              std::string* error);
+    bool Open(hw::model::FmCard& card, const std::string& wav_path, uint32_t wav_rate_hz,
+              const std::string& opl_log_path, std::string* error);
 
     // Also hands every sample the card plays to `sink` (a video recording), on the
     // thread that renders it. Call after Open.
-    void AlsoSendSamples(FmCard& card, FmCard::SampleRecorder sink);
+    void AlsoSendSamples(hw::model::FmCard& card, hw::model::FmCard::SampleRecorder sink);
 
     // Puts the files in place; the problems, one line each (none: both are in place).
     std::vector<std::string> Commit();
@@ -44,4 +44,4 @@ private:
     bool wav_open_ = false;
 };
 
-}  // namespace host
+}  // namespace output

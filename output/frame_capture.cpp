@@ -5,7 +5,7 @@
 #include "base/atomic_file.h"
 #include "output/png_file.h"
 
-namespace host {
+namespace output {
 
 namespace {
 
@@ -49,7 +49,7 @@ void FrameCapture::OnFrame(uint64_t frame) {
     if (first_dump != last_dump) {
         std::vector<uint8_t> dump = dump_();
         for (auto it = first_dump; it != last_dump; ++it)
-            if (!WriteFileAtomically(it->second, dump, &error)) Fail(error);
+            if (!base::WriteFileAtomically(it->second, dump, &error)) Fail(error);
         dumps_.erase(first_dump, last_dump);
     }
     auto [first_shot, last_shot] = shots_.equal_range(frame);
@@ -73,7 +73,7 @@ void FrameCapture::OnEnd(bool) {
 // A file the user asked for could not be made: the run must not end as a success.
 void FrameCapture::Fail(const std::string& problem) {
     std::fprintf(stderr, "%s: %s\n", program_.c_str(), problem.c_str());
-    Run().ReportFailure();
+    hw::model::Run().ReportFailure();
 }
 
-}  // namespace host
+}  // namespace output

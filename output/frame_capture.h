@@ -15,9 +15,9 @@
 
 #include "hw/model/run_control.h"
 
-namespace host {
+namespace output {
 
-class FrameCapture : public RunObserver {
+class FrameCapture : public hw::model::RunObserver {
 public:
     // The bytes of a dump of the frame on show.
     using Dump = std::function<std::vector<uint8_t>()>;
@@ -54,4 +54,4 @@ private:
     uint64_t last_frame_ = 0;
 };
 
-}  // namespace host
+}  // namespace output

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-namespace host {
+namespace output {
 
 void GraphicsTrace::OnFrame(uint64_t frame) {
     if (!file_.is_open()) return;
-    Rgb6 background = vga_.dac(0);
+    hw::model::Rgb6 background = vga_.dac(0);
     char line[64];
     int length = std::snprintf(line, sizeof line, "%llu %u %u %u %u\n", (unsigned long long)frame,
                                unsigned(vga_.latched_start()), unsigned(background.red), unsigned(background.green),
@@ -25,7 +25,7 @@ void GraphicsTrace::OnEnd(bool) {
 
 void GraphicsTrace::Fail(const std::string& problem) {
     std::fprintf(stderr, "%s: %s\n", program_.c_str(), problem.c_str());
-    Run().ReportFailure();
+    hw::model::Run().ReportFailure();
 }
 
-}  // namespace host
+}  // namespace output

@@ -11,12 +11,12 @@
 #include "hw/model/run_control.h"
 #include "hw/model/vga/vga.h"
 
-namespace host {
+namespace output {
 
-class GraphicsTrace : public RunObserver {
+class GraphicsTrace : public hw::model::RunObserver {
 public:
     // `program` prefixes the messages on stderr.
-    GraphicsTrace(const Vga& vga, std::string program) : vga_(vga), program_(std::move(program)) {}
+    GraphicsTrace(const hw::model::Vga& vga, std::string program) : vga_(vga), program_(std::move(program)) {}
 
     // Starts the file; false, with `error` set, if it cannot be created.
     bool Start(const std::string& path, std::string* error) { return file_.Open(path, error); }
@@ -27,9 +27,9 @@ public:
 private:
     void Fail(const std::string& problem);
 
-    const Vga& vga_;
+    const hw::model::Vga& vga_;
     std::string program_;
-    AtomicFile file_;
+    base::AtomicFile file_;
 };
 
-}  // namespace host
+}  // namespace output

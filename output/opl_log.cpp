@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace host {
+namespace output {
 
 namespace {
 
@@ -66,4 +66,4 @@ bool OplLog::Commit(std::string* error) {
     return file_.Commit(error);
 }
 
-}  // namespace host
+}  // namespace output

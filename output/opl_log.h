@@ -12,7 +12,7 @@
 
 #include "base/atomic_file.h"
 
-namespace host {
+namespace output {
 
 // One log line, without the line break.
 std::string OplLogLine(uint32_t tick, uint16_t reg, uint8_t value);
@@ -36,7 +36,7 @@ private:
     // Lines are written out in pieces of about this size.
     static constexpr size_t FlushBytes = 64 * 1024;
 
-    AtomicFile file_;
+    base::AtomicFile file_;
     std::array<char, FlushBytes + MaxLineBytes + 1> pending_;  // lines not yet written
     size_t pending_bytes_ = 0;
     uint32_t tick_ = 0;  // the tick of the last line, and its digits
@@ -45,4 +45,4 @@ private:
     std::string failure_;  // the first write that failed
 };
 
-}  // namespace host
+}  // namespace output

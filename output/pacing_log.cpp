@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace host {
+namespace output {
 
 namespace {
 
@@ -39,4 +39,4 @@ bool PacingLog::Commit(std::string* error) {
     return file_.Commit(error);
 }
 
-}  // namespace host
+}  // namespace output

@@ -9,7 +9,7 @@
 
 #include "base/atomic_file.h"
 
-namespace host {
+namespace output {
 
 class PacingLog {
 public:
@@ -22,10 +22,10 @@ public:
     bool Commit(std::string* error);
 
 private:
-    AtomicFile file_;
+    base::AtomicFile file_;
     std::string pending_;
     bool failed_ = false;
     std::string error_;
 };
 
-}  // namespace host
+}  // namespace output

@@ -10,7 +10,7 @@
 
 #include "base/atomic_file.h"
 
-namespace host {
+namespace output {
 
 namespace {
 
@@ -57,7 +57,7 @@ bool Encode(const std::string& path, spng_ihdr ihdr, const spng_plte* palette, s
         *error = path + ": cannot encode PNG: " + spng_strerror(status);
         return false;
     }
-    return WriteFileAtomically(path, std::span(static_cast<const uint8_t*>(png.get()), length), error);
+    return base::WriteFileAtomically(path, std::span(static_cast<const uint8_t*>(png.get()), length), error);
 }
 
 // The picture as 4-bit indices into `palette` (two pixels a byte, the left one in
@@ -156,4 +156,4 @@ bool WritePng(const std::string& path, int width, int height, std::span<const ui
     return Encode(path, Header(width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR), nullptr, rgb, error);
 }
 
-}  // namespace host
+}  // namespace output

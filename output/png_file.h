@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace host {
+namespace output {
 
 // Colours a palette picture holds at most: the display's 16.
 inline constexpr int PalettePngEntries = 16;
@@ -23,4 +23,4 @@ bool WritePng(const std::string& path, int width, int height, std::span<const ui
 bool WritePalettePng(const std::string& path, int width, int height, std::span<const uint8_t> packed,
                      std::span<const uint8_t> palette_rgb, std::string* error);
 
-}  // namespace host
+}  // namespace output

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace host {
+namespace output {
 
 namespace {
 // Input asked of the source at once when pulled: 64 samples are 1.3 ms of the
@@ -105,4 +105,4 @@ void Resampler::SetSpeed(double factor) {
     soxr_set_io_ratio(converter_, nominal_ratio_ * factor, SlewSamples);
 }
 
-}  // namespace host
+}  // namespace output

@@ -16,7 +16,7 @@
 
 struct soxr;
 
-namespace host {
+namespace output {
 
 class Resampler {
 public:
@@ -59,4 +59,4 @@ private:
     uint64_t input_taken_ = 0;
 };
 
-}  // namespace host
+}  // namespace output

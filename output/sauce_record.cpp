@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace host {
+namespace output {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::string SauceDateToday() {
     return date;
 }
 
-}  // namespace host
+}  // namespace output

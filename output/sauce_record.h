@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace host {
+namespace output {
 
 struct SauceFields {
     std::string title;       // 35 characters at most, code page 437
@@ -26,4 +26,4 @@ std::string SauceTrailer(const SauceFields& fields);
 // where it is set, so that files made again come out the same.
 std::string SauceDateToday();
 
-}  // namespace host
+}  // namespace output

@@ -9,7 +9,7 @@
 
 #include "output/png_file.h"
 
-namespace host {
+namespace output {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::string SaveScreenshot(const std::string& folder, const std::string& program
     return path;
 }
 
-}  // namespace host
+}  // namespace output

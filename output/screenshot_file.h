@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace host {
+namespace output {
 
 // Creates the first free "<program>-NNNN.png" in `folder` (empty, to be written
 // over) and returns its path; "" with `error` set if none can be made.
@@ -19,4 +19,4 @@ std::string ClaimScreenshotName(const std::string& folder, const std::string& pr
 std::string SaveScreenshot(const std::string& folder, const std::string& program, int width, int height,
                            std::span<const uint8_t> rgb, std::string* error);
 
-}  // namespace host
+}  // namespace output

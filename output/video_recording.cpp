@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace host {
+namespace output {
 
 namespace {
 
@@ -40,7 +40,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 bool IsMp4(const std::string& path) { return EndsWith(path, ".mp4"); }
 
 // The frame rate as ffmpeg takes it: the dot clock over the dots of a frame, reduced.
-std::string FrameRate(FramePeriod period) {
+std::string FrameRate(hw::model::FramePeriod period) {
     uint64_t divisor = std::gcd(period.clock_hz, period.dots);
     return std::to_string(period.clock_hz / divisor) + "/" + std::to_string(period.dots / divisor);
 }
@@ -182,7 +182,7 @@ bool VideoRecording::Start(const RecordingSettings& settings, PictureSource pict
         Abandon();
         return false;
     }
-    samples_to_skip_ = sound ? SamplesBeforeFrame(1, settings.frame_period, settings.sample_rate_hz) : 0;
+    samples_to_skip_ = sound ? hw::model::SamplesBeforeFrame(1, settings.frame_period, settings.sample_rate_hz) : 0;
     started_ = last_progress_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -276,7 +276,7 @@ void VideoRecording::OnEnd(bool by_itself) {
     if (!Finish(&error)) {
         std::fprintf(stderr, "%s: %s: recording failed: %s\n", settings_.program.c_str(), settings_.path.c_str(),
                      error.c_str());
-        Run().ReportFailure();
+        hw::model::Run().ReportFailure();
     }
 }
 
@@ -317,4 +317,4 @@ void VideoRecording::Abandon() {
     temp_path_.clear();
 }
 
-}  // namespace host
+}  // namespace output

@@ -25,14 +25,14 @@
 #include "hw/model/run_control.h"
 #include "hw/model/virtual_clock.h"
 
-namespace host {
+namespace output {
 
 struct RecordingSettings {
     std::string path;     // .mkv or .mp4
     std::string program;  // names the program in messages
     int width = 640;      // picture size
     int height = 400;
-    FramePeriod frame_period = GraphicsFrame;
+    hw::model::FramePeriod frame_period = hw::model::GraphicsFrame;
     uint32_t sample_rate_hz = 0;  // 0: no sound track
     uint64_t total_frames = 0;    // for the progress bar; 0: not known
     bool show_progress = false;   // a progress bar on stderr (headless runs on a terminal)
@@ -44,7 +44,7 @@ std::vector<std::string> RecordingCommand(const RecordingSettings& settings, con
 // "" if `path` ends in .mkv or .mp4, else the one-line problem.
 std::string CheckRecordingPath(const std::string& path);
 
-class VideoRecording : public RunObserver {
+class VideoRecording : public hw::model::RunObserver {
 public:
     using PictureSource = std::function<void(std::span<uint8_t> rgb)>;
 
@@ -89,4 +89,4 @@ private:
     std::chrono::steady_clock::time_point last_progress_;
 };
 
-}  // namespace host
+}  // namespace output

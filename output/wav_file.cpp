@@ -1,6 +1,6 @@
 #include "output/wav_file.h"
 
-namespace host {
+namespace output {
 
 namespace {
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
@@ -114,4 +114,4 @@ bool WavFile::Commit(std::string* error) {
     return file_.Commit(error);
 }
 
-}  // namespace host
+}  // namespace output

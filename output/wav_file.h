@@ -11,7 +11,7 @@
 #include "base/atomic_file.h"
 #include "output/resampler.h"
 
-namespace host {
+namespace output {
 
 class WavFile {
 public:
@@ -42,7 +42,7 @@ private:
     std::vector<uint8_t> Header() const;
     void Store(const int16_t* samples, size_t count);
 
-    AtomicFile file_;
+    base::AtomicFile file_;
     uint32_t sample_rate_hz_ = 0;
     uint64_t samples_ = 0;
     bool truncated_ = false;
@@ -51,4 +51,4 @@ private:
     std::vector<int16_t> converted_;
 };
 
-}  // namespace host
+}  // namespace output

@@ -9,14 +9,14 @@
 #include "app/hscplay/play_live.h"
 #include "app/hscplay/playback.h"
 #include "app/hscplay/render_to_file.h"
-#include "hw/model/fm/fm_card.h"
 #include "app/module_file.h"
-#include "hw/model/fm/timer_schedule.h"
 #include "app/process_end.h"
+#include "hw/model/fm/fm_card.h"
+#include "hw/model/fm/timer_schedule.h"
 
 int main(int argc, char** argv) {
     // First, so that no signal finds a temporary file of the output checks without its handler.
-    host::CatchStopSignals();
+    app::CatchStopSignals();
     CLI::App app{
         "Plays a song module on an emulated OPL2 FM card: on the sound device, showing the order\n"
         "position, pattern, row, speed and time, until the end, q or Ctrl-C; with --wav into a WAV\n"
@@ -25,23 +25,24 @@ int main(int argc, char** argv) {
         "Keys while playing on a terminal: space pauses, left/right go to the previous/next order\n"
         "position, 1-9 mute or unmute a channel, q quits.",
         "hscplay"};
-    host::HscplayCommandLine line;
-    host::ExitUnlessRun(host::ParseHscplayCommandLine(app, argc, argv, &line));
+    app::HscplayCommandLine line;
+    base::ExitUnlessRun(app::ParseHscplayCommandLine(app, argc, argv, &line));
 
-    if (host::PatternCount patterns = host::CountPatterns(line.module); patterns.missing > 0) {
+    if (app::PatternCount patterns = app::CountPatterns(line.module); patterns.missing > 0) {
         std::fprintf(stderr,
                      "hscplay: warning: %s lacks %d of the %d patterns its order list plays (whole or in part); "
                      "the missing rows play as silence\n",
                      line.path.c_str(), patterns.missing, patterns.played);
     }
-    host::Playback playback;
+    app::Playback playback;
     std::string problem;
     if (!playback.Start(line.playback, line.module, &problem)) {
         std::fprintf(stderr, "hscplay: %s: %s\n", line.path.c_str(), problem.c_str());
-        return host::UsageExitCode;
+        return base::UsageExitCode;
     }
-    const uint64_t pass_samples = host::TickSample(line.summary.pass_ends.front(), host::FmCard::SampleRateHz);
+    const uint64_t pass_samples =
+        hw::model::TickSample(line.summary.pass_ends.front(), hw::model::FmCard::SampleRateHz);
     // Without an emulator nothing is heard: the log is rendered like a WAV.
-    const bool render = !line.playback.wav_path.empty() || line.playback.emulator == host::NoEmulatorName;
-    host::EndProcess(render ? host::RenderToFile(playback) : host::PlayLive(playback, pass_samples));
+    const bool render = !line.playback.wav_path.empty() || line.playback.emulator == app::NoEmulatorName;
+    app::EndProcess(render ? app::RenderToFile(playback) : app::PlayLive(playback, pass_samples));
 }

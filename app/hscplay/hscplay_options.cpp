@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "app/common_options.h"
-#include "hw/fm/hsc_player.h"
-#include "base/output_path.h"
-#include "hw/model/fm/fm_card.h"
 #include "app/module_file.h"
+#include "base/output_path.h"
+#include "hw/fm/hsc_player.h"
+#include "hw/model/fm/fm_card.h"
 #include "hw/model/fm/opl_emulator.h"
 #include "hw/model/fm/timer_schedule.h"
 #include "output/wav_file.h"
 
-namespace host {
+namespace app {
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr uint64_t MaxLoops = 1000;
 
 // The emulators, and none.
 std::vector<std::string> EmulatorChoices() {
-    std::vector<std::string> choices = OplEmulatorNames();
+    std::vector<std::string> choices = hw::model::OplEmulatorNames();
     choices.push_back(NoEmulatorName);
     return choices;
 }
@@ -64,7 +64,7 @@ void AddLengthOptions(CLI::App& app, Lengths* lengths) {
 
 void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
     PlaybackOptions& options = line->playback;
-    AddVersionFlag(app);
+    base::AddVersionFlag(app);
     app.add_option("FILE", line->path, "the song module")->type_name("FILE")->required();
     AddLengthOptions(app, lengths);
     CLI::Option* wav = app.add_option("--wav", options.wav_path,
@@ -74,7 +74,8 @@ void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
     app.add_option("--opl-log", options.opl_log_path, "write every OPL register write to PATH as 'TICK REG VAL'")
         ->type_name("PATH");
     app.add_option("--opl", options.emulator,
-                   "the OPL2 emulator: " + OplEmulatorList() + " (default " + OplEmulatorNames().front() +
+                   "the OPL2 emulator: " + hw::model::OplEmulatorList() + " (default " +
+                       hw::model::OplEmulatorNames().front() +
                        "), or none with --opl-log alone: the log made as fast as the player runs, nothing played")
         ->type_name("NAME")
         ->check(CLI::IsMember(EmulatorChoices()));
@@ -85,7 +86,7 @@ std::string CheckOutputs(const HscplayCommandLine& line) {
     const PlaybackOptions& options = line.playback;
     std::string problem;
     for (const std::string* out : {&options.wav_path, &options.opl_log_path})
-        if (!out->empty() && !CheckOutputPath(*out, &problem)) return problem;
+        if (!out->empty() && !base::CheckOutputPath(*out, &problem)) return problem;
     return SameFileProblem({options.wav_path, options.opl_log_path}, line.path);
 }
 
@@ -96,35 +97,38 @@ std::string SetEnd(const Lengths& lengths, const SongSummary& summary, PlaybackO
         return "--opl none makes no sound: it goes with --opl-log alone";
     // Without an emulator nothing is heard: the log is rendered like a WAV.
     const bool render = !options->wav_path.empty() || no_emulator;
-    if (*lengths.ticks_option) options->end_sample = TickSample(lengths.ticks + 1, FmCard::SampleRateHz);
+    if (*lengths.ticks_option)
+        options->end_sample = hw::model::TickSample(lengths.ticks + 1, hw::model::FmCard::SampleRateHz);
     if (*lengths.seconds_option)
-        options->end_sample = static_cast<uint64_t>(std::llround(lengths.seconds * FmCard::SampleRateHz));
+        options->end_sample = static_cast<uint64_t>(std::llround(lengths.seconds * hw::model::FmCard::SampleRateHz));
     if (*lengths.loops_option || (render && options->end_sample == 0))
-        options->end_sample = TickSample(summary.pass_ends.back(), FmCard::SampleRateHz);
+        options->end_sample = hw::model::TickSample(summary.pass_ends.back(), hw::model::FmCard::SampleRateHz);
     if (*lengths.fade_option && options->end_sample == 0)
         return "--fade needs an end: --wav, --loops, --ticks or --seconds";
-    options->fade_samples = static_cast<uint64_t>(std::llround(lengths.fade_seconds * FmCard::SampleRateHz));
-    if (!options->wav_path.empty() && options->end_sample > WavFile::MaxSamples)
-        return "a WAV file holds at most " + std::to_string(WavFile::MaxSamples / FmCard::SampleRateHz) +
+    options->fade_samples = static_cast<uint64_t>(std::llround(lengths.fade_seconds * hw::model::FmCard::SampleRateHz));
+    if (!options->wav_path.empty() && options->end_sample > output::WavFile::MaxSamples)
+        return "a WAV file holds at most " +
+               std::to_string(output::WavFile::MaxSamples / hw::model::FmCard::SampleRateHz) +
                " seconds (its sizes are 32-bit); ask for fewer with --ticks or --seconds";
     return "";
 }
 
 }  // namespace
 
-ParseOutcome ParseHscplayCommandLine(CLI::App& app, int argc, char** argv, HscplayCommandLine* line) {
+base::ParseOutcome ParseHscplayCommandLine(CLI::App& app, int argc, char** argv, HscplayCommandLine* line) {
     Lengths lengths;
     AddOptions(app, line, &lengths);
-    if (ParseOutcome parsed = ParseArguments(app, argc, argv); !parsed.run) return parsed;
-    if (std::string problem; !LoadModuleFile(line->path, &line->module, &problem)) return UsageProblem(app, problem);
-    if (std::string problem = CheckOutputs(*line); !problem.empty()) return UsageProblem(app, problem);
+    if (base::ParseOutcome parsed = base::ParseArguments(app, argc, argv); !parsed.run) return parsed;
+    if (std::string problem; !LoadModuleFile(line->path, &line->module, &problem))
+        return base::UsageProblem(app, problem);
+    if (std::string problem = CheckOutputs(*line); !problem.empty()) return base::UsageProblem(app, problem);
     if (!fm::ModulePlayable(line->module.data(), ModuleLength(line->module)))
-        return UsageProblem(app, line->path + ": the module has no playable position");
+        return base::UsageProblem(app, line->path + ": the module has no playable position");
     line->summary = SummariseSong(line->module, lengths.loops != 0 ? lengths.loops : 1);
     if (lengths.info) return {false, 0, SummaryText(line->summary)};
     if (std::string problem = SetEnd(lengths, line->summary, &line->playback); !problem.empty())
-        return UsageProblem(app, problem);
+        return base::UsageProblem(app, problem);
     return {};
 }
 
-}  // namespace host
+}  // namespace app

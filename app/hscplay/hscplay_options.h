@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "base/command_line.h"
 #include "app/hscplay/playback.h"
 #include "app/hscplay/song_summary.h"
+#include "base/command_line.h"
 
-namespace host {
+namespace app {
 
 struct HscplayCommandLine {
     std::string path;  // the module file
@@ -24,6 +24,6 @@ struct HscplayCommandLine {
 // Parses, loads the module and checks the outputs; the run goes ahead only when
 // the module is one and every output can be written. --info's summary is the
 // text of an outcome that ends the process with 0.
-ParseOutcome ParseHscplayCommandLine(CLI::App& app, int argc, char** argv, HscplayCommandLine* line);
+base::ParseOutcome ParseHscplayCommandLine(CLI::App& app, int argc, char** argv, HscplayCommandLine* line);
 
-}  // namespace host
+}  // namespace app

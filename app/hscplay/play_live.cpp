@@ -9,10 +9,10 @@
 
 #include "app/hscplay/progress_line.h"
 #include "app/hscplay/terminal_keys.h"
-#include "front/sdl/sdl_audio.h"
 #include "app/process_end.h"
+#include "front/sdl/sdl_audio.h"
 
-namespace host {
+namespace app {
 
 namespace {
 
@@ -29,7 +29,8 @@ public:
     }
     uint64_t due_samples() const {
         Clock::time_point now = paused_ ? paused_at_ : Clock::now();
-        return static_cast<uint64_t>(std::chrono::duration<double>(now - start_).count() * FmCard::SampleRateHz);
+        return static_cast<uint64_t>(std::chrono::duration<double>(now - start_).count() *
+                                     hw::model::FmCard::SampleRateHz);
     }
 
 private:
@@ -72,7 +73,7 @@ private:
     void OpenDevice() {
         std::string error;
         bool sounding = audio_.Open(
-            FmCard::SampleRateHz,
+            hw::model::FmCard::SampleRateHz,
             [this](int16_t* out, size_t count) {
                 size_t made = playback_.Render(out, count);
                 std::memset(out + made, 0, (count - made) * sizeof *out);
@@ -127,7 +128,7 @@ private:
 
     Playback& playback_;
     uint64_t pass_samples_;
-    SdlAudio audio_;
+    front::SdlAudio audio_;
     SilentClock silent_;
     uint64_t silent_base_ = 0;
     ListenerState listener_;
@@ -137,4 +138,4 @@ private:
 
 int PlayLive(Playback& playback, uint64_t pass_samples) { return LivePlayer(playback, pass_samples).Run(); }
 
-}  // namespace host
+}  // namespace app

@@ -2,22 +2,23 @@
 
 #include <cstdio>
 
+#include "app/module_file.h"
 #include "hw/fm/hsc_player.h"
 #include "hw/fm/module_layout.h"
-#include "app/module_file.h"
 
-namespace host {
+namespace app {
 
 bool Playback::Start(const PlaybackOptions& options, const std::vector<uint8_t>& module, std::string* error) {
     module_ = module;
-    const std::string& name = options.emulator.empty() ? OplEmulatorNames().front() : options.emulator;
-    std::unique_ptr<OplEmulator> chip =
-        name == NoEmulatorName ? MakeSilentOpl() : MakeOplEmulator(name, FmCard::SampleRateHz);
+    const std::string& name = options.emulator.empty() ? hw::model::OplEmulatorNames().front() : options.emulator;
+    std::unique_ptr<hw::model::OplEmulator> chip =
+        name == NoEmulatorName ? hw::model::MakeSilentOpl()
+                               : hw::model::MakeOplEmulator(name, hw::model::FmCard::SampleRateHz);
     if (chip == nullptr) {
         *error = "unknown FM emulator '" + name + "'";
         return false;
     }
-    card_ = std::make_unique<FmCard>(std::move(chip));
+    card_ = std::make_unique<hw::model::FmCard>(std::move(chip));
     if (!recorder_.Open(*card_, options.wav_path, options.wav_rate_hz, options.opl_log_path, error)) return false;
     end_ = options.end_sample;
     if (end_ != 0 && options.fade_samples != 0)
@@ -88,4 +89,4 @@ bool Playback::Finish(std::string* error) {
 
 void Playback::Abandon() { recorder_.Discard(); }
 
-}  // namespace host
+}  // namespace app

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "hw/fm/hsc_player.h"
-#include "output/card_recorder.h"
 #include "hw/model/fm/fm_card.h"
+#include "output/card_recorder.h"
 
-namespace host {
+namespace app {
 
 // --opl none: no emulator; the card takes the writes for a log and sounds nothing.
 inline constexpr const char* NoEmulatorName = "none";
@@ -65,12 +65,12 @@ private:
     void OnTick();
 
     std::vector<uint8_t> module_;
-    CardRecorder recorder_;  // outlives the card that feeds it
-    std::unique_ptr<FmCard> card_;
+    output::CardRecorder recorder_;  // outlives the card that feeds it
+    std::unique_ptr<hw::model::FmCard> card_;
     uint64_t end_ = 0;
     fm::PlayerPosition last_where_{0, 0};
     bool skipped_ = false;  // a skip since the last row played
     PlaybackStatus status_;
 };
 
-}  // namespace host
+}  // namespace app

@@ -5,11 +5,11 @@
 #include "app/hscplay/terminal_keys.h"
 #include "hw/fm/module_layout.h"
 
-namespace host {
+namespace app {
 
 namespace {
 std::string Clock(uint64_t samples) {
-    uint64_t tenths = samples * 10 / FmCard::SampleRateHz;
+    uint64_t tenths = samples * 10 / hw::model::FmCard::SampleRateHz;
     char text[32];
     std::snprintf(text, sizeof text, "%llu:%02llu.%llu", static_cast<unsigned long long>(tenths / 600),
                   static_cast<unsigned long long>(tenths / 10 % 60), static_cast<unsigned long long>(tenths % 10));
@@ -80,4 +80,4 @@ void ProgressLine::Show(const std::string& text) {
     std::fflush(stream_);
 }
 
-}  // namespace host
+}  // namespace app

@@ -10,7 +10,7 @@
 
 #include "app/hscplay/playback.h"
 
-namespace host {
+namespace app {
 
 // What the listener has changed, for the live line.
 struct ListenerState {
@@ -42,4 +42,4 @@ private:
     std::chrono::steady_clock::time_point last_plain_;
 };
 
-}  // namespace host
+}  // namespace app

@@ -8,7 +8,7 @@
 #include "app/hscplay/progress_line.h"
 #include "app/process_end.h"
 
-namespace host {
+namespace app {
 
 int RenderToFile(Playback& playback) {
     using Clock = std::chrono::steady_clock;
@@ -37,4 +37,4 @@ int RenderToFile(Playback& playback) {
     return 0;
 }
 
-}  // namespace host
+}  // namespace app

@@ -3,9 +3,9 @@
 
 #include "app/hscplay/playback.h"
 
-namespace host {
+namespace app {
 
 // Runs `playback` to its end and puts its files in place; the exit code.
 int RenderToFile(Playback& playback);
 
-}  // namespace host
+}  // namespace app

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "app/module_file.h"
 #include "hw/fm/hsc_player.h"
 #include "hw/fm/module_layout.h"
 #include "hw/model/fm/fm_card.h"
-#include "app/module_file.h"
 #include "hw/model/fm/timer_schedule.h"
 
-namespace host {
+namespace app {
 
 namespace {
 
@@ -53,7 +53,8 @@ std::vector<uint8_t> OrderUpToFirstJump(const std::vector<uint8_t>& module) {
 }
 
 std::string Clock(uint64_t ticks) {
-    const uint64_t tenths = TickSample(ticks, FmCard::SampleRateHz) * 10 / FmCard::SampleRateHz;
+    const uint64_t tenths =
+        hw::model::TickSample(ticks, hw::model::FmCard::SampleRateHz) * 10 / hw::model::FmCard::SampleRateHz;
     char text[32];
     std::snprintf(text, sizeof text, "%llu:%02llu.%llu", static_cast<unsigned long long>(tenths / 600),
                   static_cast<unsigned long long>(tenths / 10 % 60), static_cast<unsigned long long>(tenths % 10));
@@ -109,4 +110,4 @@ std::string SummaryText(const SongSummary& summary) {
     return text;
 }
 
-}  // namespace host
+}  // namespace app

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace app {
 
 struct SongSummary {
     std::vector<uint8_t> order;       // the order list up to its first jump entry
@@ -30,4 +30,4 @@ SongSummary SummariseSong(const std::vector<uint8_t>& module, uint32_t passes);
 // The summary as --info prints it, a fact a line.
 std::string SummaryText(const SongSummary& summary);
 
-}  // namespace host
+}  // namespace app

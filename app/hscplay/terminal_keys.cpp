@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "hw/model/keyboard/bios_keyboard.h"
 #include "front/terminal/terminal_keys.h"
+#include "hw/model/keyboard/bios_keyboard.h"
 
-namespace host {
+namespace app {
 
 namespace {
 
@@ -23,8 +23,8 @@ constexpr char ShowCursor[] = "\033[?25h";
 
 // The listener's key a BIOS key word stands for: the cursor keys step through the order list.
 ListenerKey FromBiosWord(uint16_t word) {
-    if (word == RightArrowKey) return ListenerKey::Next;
-    if (word == LeftArrowKey) return ListenerKey::Previous;
+    if (word == hw::model::RightArrowKey) return ListenerKey::Next;
+    if (word == hw::model::LeftArrowKey) return ListenerKey::Previous;
     const uint8_t character = uint8_t(word & 0xFF);
     if (character == ' ') return ListenerKey::Pause;
     if (character == 'q' || character == 'Q') return ListenerKey::Quit;
@@ -91,7 +91,7 @@ ListenerKey TerminalKeys::Read() {
         char bytes[64];
         ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
         if (count <= 0) return ListenerKey::None;
-        for (uint16_t word : DecodeTerminalKeys(std::string_view(bytes, size_t(count)))) typed_.push_back(word);
+        for (uint16_t word : front::DecodeTerminalKeys(std::string_view(bytes, size_t(count)))) typed_.push_back(word);
     }
     while (!typed_.empty()) {
         ListenerKey key = FromBiosWord(typed_.front());
@@ -106,4 +106,4 @@ void ShowCursorOnExit(int fd) {
     cursor_hidden_on = fd;
 }
 
-}  // namespace host
+}  // namespace app

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <deque>
 
-namespace host {
+namespace app {
 
 enum class ListenerKey { None, Pause, Quit, Previous, Next, Mute1, Mute9 = Mute1 + 8 };
 
@@ -36,4 +36,4 @@ private:
 // place there has hidden it.
 void ShowCursorOnExit(int fd);
 
-}  // namespace host
+}  // namespace app

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "front/web/page_presenter.h"
 #include "hw/model/keyboard/keyboard_controller.h"
 #include "hw/model/run_control.h"
 #include "hw/model/vga/graphics_picture.h"
 #include "hw/model/vga/screen_dumps.h"
 #include "hw/model/vga/vga.h"
-#include "front/web/page_presenter.h"
 #include "sphereintro/entry.h"
 
 namespace {
@@ -20,17 +20,17 @@ namespace {
 // An ESC press is released this many retraces after it was pressed, as with --esc-at.
 constexpr uint32_t EscReleaseDelayFrames = 3;
 
-void TypeKey(const host::KeyEvent& key) {
-    host::KeyboardController& keyboard = host::TheKeyboardController();
-    if (key.extended) keyboard.Receive(host::ExtendedPrefix);
-    keyboard.Receive(key.pressed ? key.scan_code : uint8_t(key.scan_code | host::ReleaseBit));
+void TypeKey(const front::KeyEvent& key) {
+    hw::model::KeyboardController& keyboard = hw::model::TheKeyboardController();
+    if (key.extended) keyboard.Receive(hw::model::ExtendedPrefix);
+    keyboard.Receive(key.pressed ? key.scan_code : uint8_t(key.scan_code | hw::ReleaseBit));
 }
 
-web::PagePresenter& Presenter() {
-    static web::PagePresenter presenter(
-        {host::GraphicsPictureWidth, host::GraphicsPictureHeight, host::GraphicsFrame},
-        [](std::span<uint8_t> rgb) { host::RenderGraphicsPicture(host::TheVga(), rgb); },
-        [] { return host::GraphicsDump(host::TheVga()); }, TypeKey);
+front::PagePresenter& Presenter() {
+    static front::PagePresenter presenter(
+        {hw::model::GraphicsPictureWidth, hw::model::GraphicsPictureHeight, hw::model::GraphicsFrame},
+        [](std::span<uint8_t> rgb) { hw::model::RenderGraphicsPicture(hw::model::TheVga(), rgb); },
+        [] { return hw::model::GraphicsDump(hw::model::TheVga()); }, TypeKey);
     return presenter;
 }
 
@@ -44,19 +44,19 @@ EMSCRIPTEN_KEEPALIVE void web_dump_at(uint32_t frame) { Presenter().DumpAt(frame
 
 // ESC pressed as retrace `frame` begins and released three retraces later.
 EMSCRIPTEN_KEEPALIVE void web_esc_at(uint32_t frame) {
-    host::KeyboardController& keyboard = host::TheKeyboardController();
-    host::Run().At(frame, [&keyboard] { keyboard.Receive(host::EscMakeCode); });
-    host::Run().At(frame + EscReleaseDelayFrames,
-                   [&keyboard] { keyboard.Receive(host::EscMakeCode | host::ReleaseBit); });
+    hw::model::KeyboardController& keyboard = hw::model::TheKeyboardController();
+    hw::model::Run().At(frame, [&keyboard] { keyboard.Receive(hw::EscMakeCode); });
+    hw::model::Run().At(frame + EscReleaseDelayFrames,
+                        [&keyboard] { keyboard.Receive(hw::EscMakeCode | hw::ReleaseBit); });
 }
 
 // The intro takes no other keys from a script.
 EMSCRIPTEN_KEEPALIVE void web_key_at(uint32_t) {}
 
 EMSCRIPTEN_KEEPALIVE void web_run() {
-    host::PrintDosTextOnTextScreen();
-    host::Run().SetProcessEnd(std::exit);
-    host::Run().AddObserver(&Presenter());
+    hw::model::PrintDosTextOnTextScreen();
+    hw::model::Run().SetProcessEnd(std::exit);
+    hw::model::Run().AddObserver(&Presenter());
     IntroMain();
 }
 }

@@ -7,29 +7,31 @@
 #include <cstdlib>
 #include <vector>
 
+#include "front/web/page_presenter.h"
 #include "hw/model/keyboard/bios_keyboard.h"
-#include "hw/model/vga/text_picture.h"
 #include "hw/model/run_control.h"
 #include "hw/model/vga/screen_dumps.h"
+#include "hw/model/vga/text_picture.h"
 #include "hw/model/vga/text_screen.h"
 #include "hw/model/vga/vga.h"
-#include "front/web/page_presenter.h"
 #include "titlecard/entry.h"
 
 namespace {
 
 // The keyboard interrupt stores each press, typematic repeats included, in the BIOS buffer.
-void StoreKey(const host::KeyEvent& key) {
+void StoreKey(const front::KeyEvent& key) {
     if (!key.pressed) return;
-    uint16_t word = host::BiosKeyWord(key.scan_code, key.ascii);
-    if (word != 0) host::TheBiosKeyBuffer().Push(word);
+    uint16_t word = hw::model::BiosKeyWord(key.scan_code, key.ascii);
+    if (word != 0) hw::model::TheBiosKeyBuffer().Push(word);
 }
 
-web::PagePresenter& Presenter() {
-    static web::PagePresenter presenter(
-        {host::TextPictureWidth, host::TextPictureHeight, host::TextFrame},
-        [](std::span<uint8_t> rgb) { host::RenderTextScreen(host::TheVga(), host::TheTextScreen().memory, rgb); },
-        [] { return host::TextDump(host::TheTextScreen()); }, StoreKey);
+front::PagePresenter& Presenter() {
+    static front::PagePresenter presenter(
+        {hw::model::TextPictureWidth, hw::model::TextPictureHeight, hw::model::TextFrame},
+        [](std::span<uint8_t> rgb) {
+            hw::model::RenderTextScreen(hw::model::TheVga(), hw::model::TheTextScreen().memory, rgb);
+        },
+        [] { return hw::model::TextDump(hw::model::TheTextScreen()); }, StoreKey);
     return presenter;
 }
 
@@ -46,13 +48,13 @@ EMSCRIPTEN_KEEPALIVE void web_esc_at(uint32_t) {}
 
 // A space pressed into the BIOS key buffer as retrace `frame` begins, as with --key-at.
 EMSCRIPTEN_KEEPALIVE void web_key_at(uint32_t frame) {
-    host::Run().At(frame, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
+    hw::model::Run().At(frame, [] { hw::model::TheBiosKeyBuffer().Push(hw::model::SpaceKey); });
 }
 
 EMSCRIPTEN_KEEPALIVE void web_run() {
-    host::PrintDosTextOnTextScreen();
-    host::Run().SetProcessEnd(std::exit);
-    host::Run().AddObserver(&Presenter());
+    hw::model::PrintDosTextOnTextScreen();
+    hw::model::Run().SetProcessEnd(std::exit);
+    hw::model::Run().AddObserver(&Presenter());
     TitleCardMain();
 }
 }

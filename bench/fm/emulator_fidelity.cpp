@@ -19,8 +19,8 @@ constexpr double FloorDb = -90.0;
 constexpr double AudibleDb = -60.0;  // bands quieter than this in both renders are left out
 
 std::vector<int16_t> Render(const char* emulator) {
-    host::FmCard card(host::MakeOplEmulator(emulator, host::FmCard::SampleRateHz));
-    std::vector<int16_t> out(static_cast<size_t>(Seconds * host::FmCard::SampleRateHz));
+    hw::model::FmCard card(hw::model::MakeOplEmulator(emulator, hw::model::FmCard::SampleRateHz));
+    std::vector<int16_t> out(static_cast<size_t>(Seconds * hw::model::FmCard::SampleRateHz));
     card.StartSong(SongModule, sizeof SongModule);
     card.Render(out.data(), out.size());
     return out;
@@ -61,7 +61,7 @@ std::vector<std::vector<double>> Bands(const std::vector<int16_t>& pcm) {
         Fft(a);
         std::vector<double> bands(edges.size() - 1, 0.0);
         for (size_t k = 1; k < Window / 2; ++k) {
-            double f = double(k) * host::FmCard::SampleRateHz / double(Window);
+            double f = double(k) * hw::model::FmCard::SampleRateHz / double(Window);
             for (size_t b = 0; b + 1 < edges.size(); ++b) {
                 if (f >= edges[b] && f < edges[b + 1]) bands[b] += std::norm(a[k]);
             }
@@ -84,7 +84,7 @@ int main() {
     const std::vector<int16_t> reference = Render("nuked");
     const auto reference_bands = Bands(reference);
     std::printf("emulator  level (dB FS)  vs nuked (dB)  mean band difference (dB)\n");
-    for (const std::string& name : host::OplEmulatorNames()) {
+    for (const std::string& name : hw::model::OplEmulatorNames()) {
         std::vector<int16_t> pcm = Render(name.c_str());
         auto bands = Bands(pcm);
         // Level differences are a gain, not a fault of fidelity: compare the shapes at equal level.

@@ -13,9 +13,9 @@ constexpr double SecondsRendered = 10.0;
 
 // Player and chip: every sample made, as the sound device or a WAV file takes them.
 void RenderSong(benchmark::State& state, const char* emulator) {
-    host::FmCard card(host::MakeOplEmulator(emulator, host::FmCard::SampleRateHz));
+    hw::model::FmCard card(hw::model::MakeOplEmulator(emulator, hw::model::FmCard::SampleRateHz));
     std::vector<int16_t> block(1024);
-    const uint64_t samples = static_cast<uint64_t>(SecondsRendered * host::FmCard::SampleRateHz);
+    const uint64_t samples = static_cast<uint64_t>(SecondsRendered * hw::model::FmCard::SampleRateHz);
     for (auto _ : state) {
         card.StartSong(SongModule, sizeof SongModule);
         for (uint64_t made = 0; made < samples; made += block.size()) {
@@ -29,8 +29,8 @@ void RenderSong(benchmark::State& state, const char* emulator) {
 
 // The player alone: the ticks and their register writes, no samples made.
 void PlayerOnly(benchmark::State& state) {
-    host::FmCard card(host::MakeOplEmulator("nuked", host::FmCard::SampleRateHz));
-    const uint64_t samples = static_cast<uint64_t>(SecondsRendered * host::FmCard::SampleRateHz);
+    hw::model::FmCard card(hw::model::MakeOplEmulator("nuked", hw::model::FmCard::SampleRateHz));
+    const uint64_t samples = static_cast<uint64_t>(SecondsRendered * hw::model::FmCard::SampleRateHz);
     for (auto _ : state) {
         card.StartSong(SongModule, sizeof SongModule);
         card.RenderUntil(card.sample_position() + samples);

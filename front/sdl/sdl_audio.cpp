@@ -6,7 +6,7 @@
 
 #include "front/sdl/sdl_library.h"
 
-namespace host {
+namespace front {
 
 namespace {
 // Used when SDL cannot say what the device plays best.
@@ -79,7 +79,7 @@ bool SdlAudio::Open(uint32_t source_rate_hz, Fill fill, std::string* error, bool
         return false;
     }
     fill_ = std::move(fill);
-    resampler_ = Resampler::ForDevice(
+    resampler_ = output::Resampler::ForDevice(
         source_rate_hz, uint32_t(have.freq), [this](int16_t* out, size_t count) { FillSource(out, count); }, error);
     if (!resampler_) {
         Sdl().CloseAudioDevice(device);
@@ -156,4 +156,4 @@ void SdlAudio::Close() {
     Sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-}  // namespace host
+}  // namespace front

@@ -15,7 +15,7 @@
 
 #include "output/resampler.h"
 
-namespace host {
+namespace front {
 
 class SdlAudio {
 public:
@@ -77,7 +77,7 @@ private:
 
     uint32_t device_ = 0;  // SDL_AudioDeviceID
     Fill fill_;
-    std::unique_ptr<Resampler> resampler_;
+    std::unique_ptr<output::Resampler> resampler_;
     int channels_ = 1;
     uint32_t device_rate_hz_ = 0;
     double buffer_ms_ = 0;
@@ -90,4 +90,4 @@ private:
     std::vector<int16_t> skipped_;  // where skipped samples go
 };
 
-}  // namespace host
+}  // namespace front

@@ -2,7 +2,7 @@
 
 #include "hw/model/keyboard/us_layout.h"
 
-namespace host {
+namespace front {
 
 namespace {
 
@@ -148,11 +148,11 @@ Set1Key ToSet1(SDL_Scancode key) {
 uint8_t BiosCharacter(Set1Key key, SDL_Keymod mods) {
     if (key.extended) return key.code == 0x1C ? '\r' : key.code == 0x35 ? '/' : 0;
     bool shift = (mods & KMOD_SHIFT) != 0;
-    char plain = char(UsLayoutCharacter(key.code, false));
+    char plain = char(hw::model::UsLayoutCharacter(key.code, false));
     bool letter = plain >= 'a' && plain <= 'z';
     if (letter && (mods & KMOD_CAPS)) shift = !shift;
     if (mods & KMOD_CTRL) return letter ? uint8_t(plain - 'a' + 1) : 0;
-    return UsLayoutCharacter(key.code, shift);
+    return hw::model::UsLayoutCharacter(key.code, shift);
 }
 
 }  // namespace
@@ -181,4 +181,4 @@ HostKey ToHostKey(SDL_Scancode key, SDL_Keymod mods) {
 
 bool IsModifierKey(SDL_Scancode key) { return key >= SDL_SCANCODE_LCTRL && key <= SDL_SCANCODE_RGUI; }
 
-}  // namespace host
+}  // namespace front

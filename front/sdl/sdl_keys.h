@@ -6,7 +6,7 @@
 
 #include "front/sdl/sdl_window.h"
 
-namespace host {
+namespace front {
 
 // A key with no PC counterpart gives scan code 0.
 KeyEvent ToPcKey(SDL_Scancode key, SDL_Keymod mods, bool pressed, bool repeat);
@@ -20,4 +20,4 @@ HostKey ToHostKey(SDL_Scancode key, SDL_Keymod mods);
 // Shift, Ctrl, Alt and the Windows keys: held for another key, they end no wait on "a key".
 bool IsModifierKey(SDL_Scancode key);
 
-}  // namespace host
+}  // namespace front

@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace host {
+namespace front {
 
 namespace {
 
@@ -36,4 +36,4 @@ bool LoadSdl(std::string* error) {
 
 const SdlLibrary& Sdl() { return library; }
 
-}  // namespace host
+}  // namespace front

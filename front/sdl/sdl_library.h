@@ -5,15 +5,15 @@
 // whole headless run of the intro.
 //
 // Use:
-//     if (!host::LoadSdl(&error)) { print error; ... }
-//     host::Sdl().InitSubSystem(SDL_INIT_VIDEO);
+//     if (!front::LoadSdl(&error)) { print error; ... }
+//     front::Sdl().InitSubSystem(SDL_INIT_VIDEO);
 #pragma once
 
 #include <SDL.h>
 
 #include <string>
 
-namespace host {
+namespace front {
 
 // The SDL functions the window and the sound device call, without their SDL_
 // prefix (SDL_BlitSurface is a macro for SDL_UpperBlit).
@@ -40,4 +40,4 @@ bool LoadSdl(std::string* error);
 // The loaded library's functions: only after LoadSdl has returned true.
 const SdlLibrary& Sdl();
 
-}  // namespace host
+}  // namespace front

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <thread>
 
-#include "output/screenshot_file.h"
 #include "front/sdl/sdl_keys.h"
 #include "front/sdl/sdl_library.h"
+#include "output/screenshot_file.h"
 
-namespace host {
+namespace front {
 
 namespace {
 
@@ -126,7 +126,7 @@ void SdlWindow::SetPicture(int width, int height) {
 void SdlWindow::OnRetrace(uint64_t frame) {
     if (PollEvents(true) == Outcome::PauseToggled && !Pause()) {
         closed_by_viewer_ = true;
-        Run().Stop(0);
+        hw::model::Run().Stop(0);
     }
     Present(frame);
 }
@@ -153,7 +153,7 @@ void SdlWindow::OnEnd(bool by_itself) {
     // put it on screen: it gets its display frame like every other one, unless the
     // viewer has closed the window.
     if (window_ && !closed_by_viewer_) {
-        uint64_t next_frame = unshown_frame_ != 0 ? unshown_frame_ + 1 : Run().frame() + 1;
+        uint64_t next_frame = unshown_frame_ != 0 ? unshown_frame_ + 1 : hw::model::Run().frame() + 1;
         if (unshown_frame_ != 0) Present(next_frame);
         bool interrupted = settings_.interrupted && settings_.interrupted();
         if (by_itself && !settings_.close_at_end && settings_.ending && !interrupted)
@@ -164,7 +164,7 @@ void SdlWindow::OnEnd(bool by_itself) {
     std::string error;
     if (pacing_log_.is_open() && !pacing_log_.Commit(&error)) {
         std::fprintf(stderr, "%s: %s\n", settings_.title.c_str(), error.c_str());
-        Run().ReportFailure();
+        hw::model::Run().ReportFailure();
     }
     Close();
     Sdl().QuitSubSystem(SDL_INIT_VIDEO);
@@ -173,7 +173,7 @@ void SdlWindow::OnEnd(bool by_itself) {
 // The screen DOS leaves, with its cursor blinking, until a key, a close, a signal or the frame limit.
 void SdlWindow::ShowEnding(uint64_t first_frame) {
     SetPicture(settings_.ending_width, settings_.ending_height);
-    uint64_t limit = Run().frame_limit();
+    uint64_t limit = hw::model::Run().frame_limit();
     // Display frame n is shown as retrace n + 1 begins: the limit's frame at limit + 1.
     for (uint64_t frame = first_frame; limit == 0 || frame <= limit + 1; ++frame) {
         Outcome outcome = PollEvents(false);
@@ -194,7 +194,7 @@ SdlWindow::Outcome SdlWindow::PollEvents(bool to_program) {
         Outcome this_one = HandleEvent(event, to_program);
         if (this_one == Outcome::Closed && to_program) {
             closed_by_viewer_ = true;
-            Run().Stop(0);
+            hw::model::Run().Stop(0);
         }
         if (this_one != Outcome::None) outcome = this_one;
         if (outcome == Outcome::Closed) break;
@@ -349,7 +349,8 @@ void SdlWindow::ToggleFullscreen() {
 void SdlWindow::TakeScreenshot() {
     std::string error;
     std::string name =
-        have_picture_ ? SaveScreenshot("", settings_.title, picture_width_, picture_height_, shown_, &error) : "";
+        have_picture_ ? output::SaveScreenshot("", settings_.title, picture_width_, picture_height_, shown_, &error)
+                      : "";
     if (!have_picture_) error = "no picture on screen yet";
     if (name.empty())
         std::fprintf(stderr, "%s: screenshot not saved: %s\n", settings_.title.c_str(), error.c_str());
@@ -357,4 +358,4 @@ void SdlWindow::TakeScreenshot() {
         std::fprintf(stderr, "%s: screenshot %s\n", settings_.title.c_str(), name.c_str());
 }
 
-}  // namespace host
+}  // namespace front

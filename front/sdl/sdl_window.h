@@ -19,9 +19,9 @@
 //
 // Use:
 //     WindowSettings settings{.title = "name", .width = 640, .height = 400, ...};
-//     auto window = host::SdlWindow::Open(settings, [](std::span<uint8_t> rgb) { ...; return true; }, on_key, &error);
+//     auto window = front::SdlWindow::Open(settings, [](std::span<uint8_t> rgb) { ...; return true; }, on_key, &error);
 //     if (!window) { print error; exit 2; }
-//     host::Run().AddObserver(window.get());  // after every other observer: the ending waits on the viewer
+//     hw::model::Run().AddObserver(window.get());  // after every other observer: the ending waits on the viewer
 #pragma once
 
 #include <bitset>
@@ -34,16 +34,16 @@
 #include <vector>
 
 #include "front/frame_pacer.h"
-#include "output/pacing_log.h"
 #include "front/picture_scaler.h"
 #include "hw/model/run_control.h"
 #include "hw/model/virtual_clock.h"
+#include "output/pacing_log.h"
 
 struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
 
-namespace host {
+namespace front {
 
 // A key as the PC keyboard reports it in scan code set 1, and as a US-layout BIOS reads it.
 struct KeyEvent {
@@ -58,7 +58,7 @@ struct WindowSettings {
     std::string title;  // also the start of screenshots' names
     int width = 640;    // picture size in pixels
     int height = 400;
-    FramePeriod frame_period = GraphicsFrame;
+    hw::model::FramePeriod frame_period = hw::model::GraphicsFrame;
     bool fullscreen = false;
     int scale = 0;  // the window is `scale` times the picture's 4:3 size (640x480, 720x540); 0: what fits
     std::string pacing_log_path;
@@ -74,7 +74,7 @@ struct WindowSettings {
     std::function<bool()> interrupted;
 };
 
-class SdlWindow : public RunObserver {
+class SdlWindow : public hw::model::RunObserver {
 public:
     // Fills width * height * 3 bytes (RGB, rows top to bottom) with the picture of
     // the frame just completed and returns true; or returns false, `rgb` as it was,
@@ -133,7 +133,7 @@ private:
     Box pending_rows_;               // drawn, to be put on screen at the next retrace
     std::bitset<512> held_by_host_;  // host keys down: their releases are the window's too
     FramePacer pacer_;
-    PacingLog pacing_log_;
+    output::PacingLog pacing_log_;
 };
 
-}  // namespace host
+}  // namespace front

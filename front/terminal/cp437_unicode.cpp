@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace host {
+namespace front {
 namespace {
 
 // The glyphs of codes 00h to 1Fh (in text mode the control codes show pictures)
@@ -71,4 +71,4 @@ std::string_view Cp437Utf8(uint8_t code) {
     return encoded[code];
 }
 
-}  // namespace host
+}  // namespace front

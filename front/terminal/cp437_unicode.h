@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace host {
+namespace front {
 
 // For each code 00h to FFh, the usual Unicode character of its glyph. Codes 00h and
 // FFh are blank in the VGA's font: a space and a no-break space.
@@ -16,4 +16,4 @@ const std::array<char32_t, 256>& Cp437Unicode();
 // The same characters encoded as UTF-8, one to three bytes each.
 std::string_view Cp437Utf8(uint8_t code);
 
-}  // namespace host
+}  // namespace front

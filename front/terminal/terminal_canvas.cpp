@@ -6,7 +6,7 @@
 #include "front/terminal/cp437_unicode.h"
 #include "hw/model/vga/text_attribute.h"
 
-namespace host {
+namespace front {
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr const char* Csi = "\x1b[";
 
 void PutNumber(std::string& out, int value) { out += std::to_string(value); }
 
-void PutRgb(std::string& out, Rgb8 rgb) {
+void PutRgb(std::string& out, hw::model::Rgb8 rgb) {
     out += ";2;";
     PutNumber(out, rgb.red);
     out += ';';
@@ -46,7 +46,9 @@ std::string TerminalCanvas::Paint(std::span<const uint8_t, Cells * 2> memory, co
         message_shown_ = true;
         return TooSmallMessage();
     }
-    auto same = [](const Rgb8& a, const Rgb8& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; };
+    auto same = [](const hw::model::Rgb8& a, const hw::model::Rgb8& b) {
+        return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    };
     if (colours_ == Colours::TrueColour && !std::equal(palette.begin(), palette.end(), palette_.begin(), same)) {
         palette_ = palette;
         redraw_ = true;
@@ -85,9 +87,9 @@ std::string TerminalCanvas::TooSmallMessage() const {
 // Two cells look the same when their glyphs and the colours those glyphs show agree:
 // a blank cell shows only its background.
 bool TerminalCanvas::LooksSame(Cell a, Cell b) {
-    if (BackgroundOf(a.attribute) != BackgroundOf(b.attribute)) return false;
-    if (BlankGlyph(a.character) && BlankGlyph(b.character)) return true;
-    return a.character == b.character && ForegroundOf(a.attribute) == ForegroundOf(b.attribute);
+    if (hw::model::BackgroundOf(a.attribute) != hw::model::BackgroundOf(b.attribute)) return false;
+    if (hw::model::BlankGlyph(a.character) && hw::model::BlankGlyph(b.character)) return true;
+    return a.character == b.character && hw::model::ForegroundOf(a.attribute) == hw::model::ForegroundOf(b.attribute);
 }
 
 void TerminalCanvas::PutCell(std::string& out, int row, int column, Cell cell) {
@@ -98,7 +100,7 @@ void TerminalCanvas::PutCell(std::string& out, int row, int column, Cell cell) {
         PutNumber(out, left_ + column + 1);
         out += 'H';
     }
-    PutColours(out, cell.attribute, BlankGlyph(cell.character));
+    PutColours(out, cell.attribute, hw::model::BlankGlyph(cell.character));
     out += Cp437Utf8(cell.character);
     cursor_row_ = row;
     // With autowrap off the cursor stays in the last column after writing there.
@@ -106,7 +108,7 @@ void TerminalCanvas::PutCell(std::string& out, int row, int column, Cell cell) {
 }
 
 void TerminalCanvas::PutColours(std::string& out, uint8_t attribute, bool background_only) {
-    int foreground = ForegroundOf(attribute), background = BackgroundOf(attribute);
+    int foreground = hw::model::ForegroundOf(attribute), background = hw::model::BackgroundOf(attribute);
     bool set_foreground = !background_only && foreground != foreground_;
     bool set_background = background != background_;
     if (!set_foreground && !set_background) return;
@@ -116,7 +118,7 @@ void TerminalCanvas::PutColours(std::string& out, uint8_t attribute, bool backgr
             out += "38";
             PutRgb(out, palette_[foreground]);
         } else {
-            PutNumber(out, (foreground & 8 ? 90 : 30) + AnsiColourOf(foreground));
+            PutNumber(out, (foreground & 8 ? 90 : 30) + hw::model::AnsiColourOf(foreground));
         }
         foreground_ = foreground;
     }
@@ -126,11 +128,11 @@ void TerminalCanvas::PutColours(std::string& out, uint8_t attribute, bool backgr
             out += "48";
             PutRgb(out, palette_[background]);
         } else {
-            PutNumber(out, 40 + AnsiColourOf(background));
+            PutNumber(out, 40 + hw::model::AnsiColourOf(background));
         }
         background_ = background;
     }
     out += 'm';
 }
 
-}  // namespace host
+}  // namespace front

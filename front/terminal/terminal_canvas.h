@@ -21,7 +21,7 @@
 
 #include "hw/model/vga/text_picture.h"
 
-namespace host {
+namespace front {
 
 class TerminalCanvas {
 public:
@@ -31,7 +31,7 @@ public:
 
     enum class Colours { Palette16, TrueColour };
     // The RGB of attribute colours 0 to 15, as the VGA's DAC holds them (TextColour).
-    using Palette = std::array<Rgb8, 16>;
+    using Palette = std::array<hw::model::Rgb8, 16>;
 
     explicit TerminalCanvas(Colours colours) : colours_(colours) {}
 
@@ -76,4 +76,4 @@ private:
     int background_ = -1;
 };
 
-}  // namespace host
+}  // namespace front

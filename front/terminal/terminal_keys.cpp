@@ -1,10 +1,10 @@
 #include "front/terminal/terminal_keys.h"
 
+#include "front/terminal/cp437_unicode.h"
 #include "hw/model/keyboard/bios_keyboard.h"
 #include "hw/model/keyboard/us_layout.h"
-#include "front/terminal/cp437_unicode.h"
 
-namespace host {
+namespace front {
 
 namespace {
 
@@ -38,8 +38,9 @@ uint16_t FromByte(uint8_t byte) {
         default:
             break;
     }
-    if (byte >= 0x01 && byte <= 0x1A) return Word(UsLayoutScanCode(uint8_t('a' + byte - 1)), byte);  // Ctrl+letter
-    uint8_t scan = UsLayoutScanCode(byte);
+    if (byte >= 0x01 && byte <= 0x1A)
+        return Word(hw::model::UsLayoutScanCode(uint8_t('a' + byte - 1)), byte);  // Ctrl+letter
+    uint8_t scan = hw::model::UsLayoutScanCode(byte);
     return scan != 0 ? Word(scan, byte) : 0;
 }
 
@@ -51,9 +52,9 @@ uint16_t FromFinal(char final) {
         case 'B':
             return Special(DownScan);
         case 'C':
-            return RightArrowKey;
+            return hw::model::RightArrowKey;
         case 'D':
-            return LeftArrowKey;
+            return hw::model::LeftArrowKey;
         case 'H':
             return Special(HomeScan);
         case 'F':
@@ -159,7 +160,7 @@ std::vector<uint16_t> DecodeTerminalKeys(std::string_view bytes) {
                 key = Word(EscapeScan, Escape);
                 at += 1;
             } else {
-                key = Special(UsLayoutScanCode(uint8_t(rest[0])));  // Alt+key: the scan code alone
+                key = Special(hw::model::UsLayoutScanCode(uint8_t(rest[0])));  // Alt+key: the scan code alone
                 at += 2;
             }
         } else if (byte >= 0x80) {
@@ -173,4 +174,4 @@ std::vector<uint16_t> DecodeTerminalKeys(std::string_view bytes) {
     return keys;
 }
 
-}  // namespace host
+}  // namespace front

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace front {
 
 // The BIOS words of the keys in `bytes`, in order; sequences it does not know are skipped.
 std::vector<uint16_t> DecodeTerminalKeys(std::string_view bytes);
 
-}  // namespace host
+}  // namespace front

@@ -9,9 +9,10 @@
 #include "front/terminal/terminal_session.h"
 #include "hw/model/vga/vga.h"
 
-namespace host {
+namespace front {
 
-std::unique_ptr<TerminalPresenter> TerminalPresenter::Open(FramePeriod period, KeyHandler on_key, std::string* error) {
+std::unique_ptr<TerminalPresenter> TerminalPresenter::Open(hw::model::FramePeriod period, KeyHandler on_key,
+                                                           std::string* error) {
     std::string problem;
     if (!terminal_session::Open(STDOUT_FILENO, STDIN_FILENO, &problem)) {
         *error = "--terminal: " + problem;
@@ -25,7 +26,7 @@ std::unique_ptr<TerminalPresenter> TerminalPresenter::Open(FramePeriod period, K
     return std::unique_ptr<TerminalPresenter>(new TerminalPresenter(period, std::move(on_key), colours));
 }
 
-TerminalPresenter::TerminalPresenter(FramePeriod period, KeyHandler on_key, TerminalCanvas::Colours colours)
+TerminalPresenter::TerminalPresenter(hw::model::FramePeriod period, KeyHandler on_key, TerminalCanvas::Colours colours)
     : on_key_(std::move(on_key)), pacer_(period), canvas_(colours) {}
 
 void TerminalPresenter::OnRetrace(uint64_t frame) {
@@ -42,8 +43,9 @@ void TerminalPresenter::OnRetrace(uint64_t frame) {
 }
 
 void TerminalPresenter::OnFrame(uint64_t) {
-    frame_ = TheTextScreen().memory;
-    for (int index = 0; index < 16; ++index) palette_[size_t(index)] = TextColour(TheVga(), index);
+    frame_ = hw::model::TheTextScreen().memory;
+    for (int index = 0; index < 16; ++index)
+        palette_[size_t(index)] = hw::model::TextColour(hw::model::TheVga(), index);
     have_frame_ = true;
 }
 
@@ -67,4 +69,4 @@ void TerminalPresenter::Paint() {
     if (!bytes.empty()) terminal_session::Write(bytes);
 }
 
-}  // namespace host
+}  // namespace front

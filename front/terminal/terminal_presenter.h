@@ -7,9 +7,9 @@
 //
 // Use:
 //     std::string error;
-//     auto terminal = host::TerminalPresenter::Open(host::TextFrame, on_key, &error);
+//     auto terminal = front::TerminalPresenter::Open(hw::model::TextFrame, on_key, &error);
 //     if (!terminal) { print error; exit 2; }
-//     host::Run().AddObserver(terminal.get());
+//     hw::model::Run().AddObserver(terminal.get());
 #pragma once
 
 #include <cstdint>
@@ -18,27 +18,28 @@
 #include <string>
 
 #include "front/frame_pacer.h"
-#include "hw/model/run_control.h"
 #include "front/terminal/terminal_canvas.h"
+#include "hw/model/run_control.h"
 #include "hw/model/vga/text_screen.h"
 
-namespace host {
+namespace front {
 
-class TerminalPresenter : public RunObserver {
+class TerminalPresenter : public hw::model::RunObserver {
 public:
     // Gets each key as the BIOS key buffer stores it (scan code, character).
     using KeyHandler = std::function<void(uint16_t bios_word)>;
 
     // Takes over the terminal on standard output; null with a one-line `error` when
     // standard output is not a terminal.
-    static std::unique_ptr<TerminalPresenter> Open(FramePeriod period, KeyHandler on_key, std::string* error);
+    static std::unique_ptr<TerminalPresenter> Open(hw::model::FramePeriod period, KeyHandler on_key,
+                                                   std::string* error);
 
     void OnRetrace(uint64_t frame) override;
     void OnFrame(uint64_t frame) override;
     void OnEnd(bool by_itself) override;
 
 private:
-    TerminalPresenter(FramePeriod period, KeyHandler on_key, TerminalCanvas::Colours colours);
+    TerminalPresenter(hw::model::FramePeriod period, KeyHandler on_key, TerminalCanvas::Colours colours);
     void FollowSize();
     void ReadKeys();
     void Paint();
@@ -46,10 +47,10 @@ private:
     KeyHandler on_key_;
     FramePacer pacer_;
     TerminalCanvas canvas_;
-    std::array<uint8_t, TextScreen::Bytes> frame_{};  // the last completed display frame
-    TerminalCanvas::Palette palette_{};               // and its colours
+    std::array<uint8_t, hw::model::TextScreen::Bytes> frame_{};  // the last completed display frame
+    TerminalCanvas::Palette palette_{};                          // and its colours
     bool have_frame_ = false;
     bool taken_ = false;  // the terminal is taken at the first retrace, after start-up's messages
 };
 
-}  // namespace host
+}  // namespace front

@@ -12,7 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 
-namespace host::terminal_session {
+namespace front::terminal_session {
 
 namespace {
 
@@ -237,4 +237,4 @@ void Restore() {
 
 bool restored() { return given_back; }
 
-}  // namespace host::terminal_session
+}  // namespace front::terminal_session

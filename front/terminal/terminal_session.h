@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace front {
 
 namespace terminal_session {
 
@@ -49,4 +49,4 @@ bool restored();
 
 }  // namespace terminal_session
 
-}  // namespace host
+}  // namespace front

@@ -7,11 +7,11 @@
 
 #include "front/web/page_calls.h"
 
-namespace web {
+namespace front {
 
 namespace {
 
-using Clock = host::FramePacer::Clock;
+using Clock = front::FramePacer::Clock;
 
 // An animation frame comes within a display refresh; a wait that overshoots by more
 // than this was a page the browser did not draw (a hidden tab): a pause.
@@ -33,7 +33,7 @@ PagePresenter::PagePresenter(PageSettings settings, PictureSource picture, DumpS
       rgb_(size_t(settings.width) * size_t(settings.height) * 3),
       rgba_(size_t(settings.width) * size_t(settings.height) * 4),
       pacer_(settings.frame_period) {
-    host::AddConsoleSink([this](std::string_view text) { printed_ += text; });
+    hw::model::AddConsoleSink([this](std::string_view text) { printed_ += text; });
 }
 
 void PagePresenter::OnRetrace(uint64_t frame) {
@@ -58,9 +58,9 @@ void PagePresenter::OnFrame(uint64_t frame) {
 
 void PagePresenter::OnEnd(bool by_itself) {
     // The machine still holds the last frame, whose picture an unpaced run may have passed over.
-    if (!paced_) TakePicture(host::Run().frame());
+    if (!paced_) TakePicture(hw::model::Run().frame());
     Present();
-    page_end(printed_.c_str(), double(host::Run().frame()), by_itself ? 1 : 0);
+    page_end(printed_.c_str(), double(hw::model::Run().frame()), by_itself ? 1 : 0);
 }
 
 void PagePresenter::TakePicture(uint64_t frame) {
@@ -95,7 +95,7 @@ void PagePresenter::WaitUntilDue(uint64_t frame) {
 
 void PagePresenter::TakeKeys() {
     for (int packed = page_take_key(); packed >= 0; packed = page_take_key()) {
-        host::KeyEvent key;
+        front::KeyEvent key;
         key.scan_code = uint8_t(packed & 0xFF);
         key.extended = (packed & 0x100) != 0;
         key.pressed = (packed & 0x200) != 0;
@@ -108,4 +108,4 @@ void PagePresenter::Present() {
     if (picture_frame_ != 0) page_present(double(picture_frame_), rgba_.data(), settings_.width, settings_.height);
 }
 
-}  // namespace web
+}  // namespace front

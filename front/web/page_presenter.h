@@ -26,21 +26,21 @@
 #include "hw/model/run_control.h"
 #include "hw/model/virtual_clock.h"
 
-namespace web {
+namespace front {
 
 struct PageSettings {
     int width = 640;  // picture size in pixels
     int height = 400;
-    host::FramePeriod frame_period = host::GraphicsFrame;
+    hw::model::FramePeriod frame_period = hw::model::GraphicsFrame;
 };
 
-class PagePresenter : public host::RunObserver {
+class PagePresenter : public hw::model::RunObserver {
 public:
     // Fills width * height * 3 bytes (RGB, rows top to bottom) with the frame just completed.
     using PictureSource = std::function<void(std::span<uint8_t> rgb)>;
     // The bytes of a dump of the frame just completed, as the host's --dump writes them.
     using DumpSource = std::function<std::vector<uint8_t>()>;
-    using KeyHandler = std::function<void(const host::KeyEvent&)>;
+    using KeyHandler = std::function<void(const front::KeyEvent&)>;
 
     PagePresenter(PageSettings settings, PictureSource picture, DumpSource dump, KeyHandler on_key);
 
@@ -67,9 +67,9 @@ private:
     uint64_t picture_frame_ = 0;  // the frame whose picture rgba_ holds, 0 before the first
     std::string printed_;         // what DOS printed during the run
     bool paced_ = true;
-    host::FramePacer pacer_;
+    front::FramePacer pacer_;
     double last_yield_ms_ = 0;  // when the browser last had its turn
     bool yield_next_ = false;   // unpaced: the browser gets its turn at the next retrace
 };
 
-}  // namespace web
+}  // namespace front

@@ -12,9 +12,9 @@ void DosPrint(const char* dollar_terminated) {
     // scan is for either, never past the '$'.
     size_t length = 0;
     while (dollar_terminated[length] != '$' && dollar_terminated[length] != '\0') ++length;
-    host::ConsoleWrite({dollar_terminated, length});
+    hw::model::ConsoleWrite({dollar_terminated, length});
 }
 
-void DosExit(uint8_t return_code) { host::Run().Exit(return_code); }
+void DosExit(uint8_t return_code) { hw::model::Run().Exit(return_code); }
 
 }  // namespace hw

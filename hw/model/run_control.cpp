@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace host {
+namespace hw::model {
 
 void RunControl::EndFrame() {
     ShowFrame();
@@ -78,4 +78,4 @@ void ConsoleWrite(std::string_view text) {
     for (auto& sink : ConsoleSinks()) sink(text);
 }
 
-}  // namespace host
+}  // namespace hw::model

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace hw::model {
 
 // Something that watches the run: a window, a capture, a sound recorder.
 class RunObserver {
@@ -93,4 +93,4 @@ RunControl& Run();
 void AddConsoleSink(std::function<void(std::string_view)> sink);
 void ConsoleWrite(std::string_view text);
 
-}  // namespace host
+}  // namespace hw::model

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace host {
+namespace hw::model {
 
 // 640x400 graphics: 25.175 MHz dot clock, 800 dots a line, 449 lines a frame.
 inline constexpr uint64_t VgaGraphicsDotClockHz = 25175000;
@@ -33,4 +33,4 @@ inline uint64_t SamplesBeforeFrame(uint64_t frame, FramePeriod period, uint64_t 
     return frame * period.dots * sample_rate_hz / period.clock_hz;
 }
 
-}  // namespace host
+}  // namespace hw::model

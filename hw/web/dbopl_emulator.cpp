@@ -45,7 +45,7 @@ private:
     ClippingSink sink_;
 };
 
-namespace host {
+namespace hw::model {
 
 OplEmulator::OplEmulator(std::unique_ptr<Copl> chip, bool stereo) : chip_(std::move(chip)), stereo_(stereo) {}
 
@@ -65,4 +65,4 @@ std::unique_ptr<OplEmulator> MakeOplEmulator(std::string_view name, uint32_t sam
     return std::unique_ptr<OplEmulator>(new OplEmulator(std::make_unique<Copl>(sample_rate_hz), false));
 }
 
-}  // namespace host
+}  // namespace hw::model

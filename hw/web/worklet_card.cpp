@@ -13,8 +13,9 @@
 
 namespace {
 
-host::FmCard& Card() {
-    static host::FmCard card(host::MakeOplEmulator(host::OplEmulatorNames().front(), host::FmCard::SampleRateHz));
+hw::model::FmCard& Card() {
+    static hw::model::FmCard card(
+        hw::model::MakeOplEmulator(hw::model::OplEmulatorNames().front(), hw::model::FmCard::SampleRateHz));
     return card;
 }
 
@@ -50,7 +51,7 @@ EMSCRIPTEN_KEEPALIVE uint32_t web_card_song_ticks() { return Card().song_ticks()
 EMSCRIPTEN_KEEPALIVE void web_card_log_ticks(uint32_t ticks) {
     log.clear();
     Card().SetWriteRecorder([ticks](uint32_t tick, uint16_t reg, uint8_t value) {
-        if (tick <= ticks) log += host::OplLogLine(tick, reg, value) + '\n';
+        if (tick <= ticks) log += output::OplLogLine(tick, reg, value) + '\n';
     });
 }
 

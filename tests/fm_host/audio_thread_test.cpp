@@ -16,7 +16,7 @@
 #include "hw/music.h"
 #include "tests/fm_host/test_module.h"
 
-namespace host {
+namespace hw::model {
 namespace {
 
 TEST(AudioThread, SongCallsPauseAndRetracesAreSafeAgainstTheCallback) {
@@ -32,8 +32,8 @@ TEST(AudioThread, SongCallsPauseAndRetracesAreSafeAgainstTheCallback) {
     for (int round = 0; round < 60; ++round) {
         hw::StartSong(module.data(), static_cast<uint16_t>(module.size()));
         for (int frame = 0; frame < 3; ++frame) {
-            host::Run().EndFrame();
-            host::Run().BeginFrame();
+            hw::model::Run().EndFrame();
+            hw::model::Run().BeginFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (round % 10 == 5) PauseMusic(true);
@@ -45,4 +45,4 @@ TEST(AudioThread, SongCallsPauseAndRetracesAreSafeAgainstTheCallback) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace hw::model

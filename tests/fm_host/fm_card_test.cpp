@@ -8,10 +8,10 @@
 
 #include "hw/fm/module_layout.h"
 #include "hw/model/fm/fm_card.h"
-#include "output/opl_log.h"
 #include "hw/model/fm/timer_schedule.h"
+#include "output/opl_log.h"
 
-namespace host {
+namespace hw::model {
 namespace {
 
 struct Write {
@@ -146,7 +146,7 @@ TEST(OplLog, LinesAreDecimalTickAndHexRegisterAndValue) {
     for (const Case& c :
          {Case{0, 0x01, 0x20, "0 01 20"}, Case{7, 0xB8, 0x0F, "7 B8 0F"}, Case{640, 0x43, 0x3F, "640 43 3F"},
           Case{12, 0x105, 0x01, "12 105 01"}, Case{4294967295u, 0x00, 0x00, "4294967295 00 00"}}) {
-        EXPECT_EQ(OplLogLine(c.tick, c.reg, c.value), c.line);
+        EXPECT_EQ(output::OplLogLine(c.tick, c.reg, c.value), c.line);
     }
 }
 
@@ -183,4 +183,4 @@ TEST(OplEmulator, EveryNamedEmulatorPlaysATone) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace hw::model

@@ -9,12 +9,12 @@
 
 #include <cmath>
 
-#include "hw/model/fm/fm_card.h"
 #include "front/frame_lock.h"
+#include "hw/model/fm/fm_card.h"
 #include "hw/model/fm/timer_schedule.h"
 #include "hw/model/virtual_clock.h"
 
-namespace host {
+namespace hw::model {
 namespace {
 
 constexpr double DeviceRateHz = 48000;
@@ -33,7 +33,7 @@ Outcome RunAnHour(double ppm, bool locked) {
     const double callback_period = DeviceBufferSamples / (DeviceRateHz * (1 + ppm * 1e-6));
     const double frame_period = 1 / TextFrame.rate_hz();
     const double nominal_ratio = FmCard::SampleRateHz / DeviceRateHz;
-    FrameLock lock(FmCard::SampleRateHz, DeviceBufferSamples * nominal_ratio);
+    front::FrameLock lock(FmCard::SampleRateHz, DeviceBufferSamples * nominal_ratio);
     double speed = 1, taken = 0, widest = 0;
     int moves = 0;
     uint64_t card_samples = 0;  // taken from the card in whole blocks
@@ -46,7 +46,7 @@ Outcome RunAnHour(double ppm, bool locked) {
             next_callback += callback_period;
         } else {
             ++frame;
-            FrameLock::Steer steer =
+            front::FrameLock::Steer steer =
                 lock.OnRetrace(SamplesBeforeFrame(frame, TextFrame, FmCard::SampleRateHz), card_samples);
             if (locked) {
                 speed = steer.speed;
@@ -91,4 +91,4 @@ TEST(FrameLock, WithoutItA50PpmDeviceDriftsByTicks) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace hw::model

@@ -25,7 +25,7 @@
 #include "tests/fm_host/test_module.h"
 #include "tests/support/run_program.h"
 
-namespace host {
+namespace hw::model {
 namespace {
 
 namespace fs = std::filesystem;
@@ -439,4 +439,4 @@ TEST_F(HscplayOnTerminal, CtrlCEndsWithTheLogCompleteAndTheTerminalGivenBack) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace hw::model

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "hw/fm/module_layout.h"
 #include "app/module_file.h"
+#include "hw/fm/module_layout.h"
 #include "tests/fm_host/test_module.h"
 
-namespace host {
+namespace app {
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,7 +33,7 @@ struct TempDir {
 
 TEST(ModuleFile, APlayableModuleIsReadWhole) {
     TempDir dir;
-    const std::vector<uint8_t> song = MakeTestModule();
+    const std::vector<uint8_t> song = hw::model::MakeTestModule();
     std::vector<uint8_t> read;
     std::string error;
     EXPECT_TRUE(LoadModuleFile(dir.Write("song.hsc", song), &read, &error)) << error;
@@ -42,13 +42,13 @@ TEST(ModuleFile, APlayableModuleIsReadWhole) {
 
 TEST(ModuleFile, WhatThePlayerCannotPlayIsRefusedWithItsReason) {
     TempDir dir;
-    std::vector<uint8_t> all_jumps = MakeTestModule();
+    std::vector<uint8_t> all_jumps = hw::model::MakeTestModule();
     for (int p = 0; p < fm::PositionCount; ++p)
         all_jumps[fm::OrderListOffset + p] = 0x80 + static_cast<uint8_t>(p % 49);
-    std::vector<uint8_t> looping = MakeTestModule();
+    std::vector<uint8_t> looping = hw::model::MakeTestModule();
     looping[fm::OrderListOffset] = 0x81;  // 0 -> 1 -> 0 -> ...
     looping[fm::OrderListOffset + 1] = 0x80;
-    std::vector<uint8_t> header_alone = MakeTestModule();
+    std::vector<uint8_t> header_alone = hw::model::MakeTestModule();
     header_alone.resize(fm::PatternsOffset);
     struct Case {
         const char* name;
@@ -82,7 +82,7 @@ TEST(ModuleFile, WhatThePlayerCannotPlayIsRefusedWithItsReason) {
 // jumps; a pattern the file holds only in part counts as missing.
 TEST(ModuleFile, PatternsThePlayerReachesAndTheFileLacksAreCounted) {
     auto module = [](std::vector<uint8_t> order, size_t patterns_held, size_t extra_bytes = 0) {
-        std::vector<uint8_t> bytes = MakeTestModule();
+        std::vector<uint8_t> bytes = hw::model::MakeTestModule();
         for (size_t p = 0; p < fm::PositionCount; ++p)
             bytes[fm::OrderListOffset + p] = p < order.size() ? order[p] : fm::OrderRestart;
         bytes.resize(fm::PatternsOffset + patterns_held * fm::PatternBytes + extra_bytes);
@@ -94,7 +94,7 @@ TEST(ModuleFile, PatternsThePlayerReachesAndTheFileLacksAreCounted) {
         int played, missing;
     };
     const Case cases[] = {
-        {"whole", MakeTestModule(), 1, 0},
+        {"whole", hw::model::MakeTestModule(), 1, 0},
         {"cut inside its pattern", module({0x00}, 0, 100), 1, 1},
         {"three played, one held", module({0x00, 0x01, 0x02}, 1), 3, 2},
         {"a jump passes over pattern 5", module({0x00, 0x83, 0x05, 0x01}, 1), 2, 1},
@@ -108,4 +108,4 @@ TEST(ModuleFile, PatternsThePlayerReachesAndTheFileLacksAreCounted) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace app

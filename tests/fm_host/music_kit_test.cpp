@@ -19,7 +19,7 @@
 #include "hw/vga.h"
 #include "tests/fm_host/test_module.h"
 
-namespace host {
+namespace hw::model {
 namespace {
 
 namespace fs = std::filesystem;
@@ -142,16 +142,17 @@ TEST(MusicKit, HeadlessTheCardFollowsTheFramesAndTheWavCoversTheRun) {
     const uint64_t rate = FmCard::SampleRateHz;
     FmCard& card = *TheInstalledCard().card;
     // The run's retraces, in a child process that ends the run as DOS would.
-    uint32_t last_frame = host::Run().frame() + 140;
+    uint32_t last_frame = hw::model::Run().frame() + 140;
     EXPECT_EXIT(
         {
-            host::Run().SetProcessEnd(std::exit);
-            while (host::Run().frame() < last_frame) {
+            hw::model::Run().SetProcessEnd(std::exit);
+            while (hw::model::Run().frame() < last_frame) {
                 Retraces(1);
-                if (card.sample_position() != SamplesBeforeFrame(host::Run().frame(), TextFrame, rate)) std::_Exit(3);
+                if (card.sample_position() != SamplesBeforeFrame(hw::model::Run().frame(), TextFrame, rate))
+                    std::_Exit(3);
             }
             hw::StopSong();
-            host::Run().Exit(0);
+            hw::model::Run().Exit(0);
         },
         testing::ExitedWithCode(0), "");
     // The run ended in its last frame: the WAV holds the run up to the end of that frame.
@@ -169,4 +170,4 @@ TEST(MusicKit, HeadlessTheCardFollowsTheFramesAndTheWavCoversTheRun) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace hw::model

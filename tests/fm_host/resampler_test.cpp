@@ -9,7 +9,7 @@
 
 #include "output/resampler.h"
 
-namespace host {
+namespace output {
 namespace {
 
 constexpr uint32_t CardRateHz = 49716;
@@ -75,4 +75,4 @@ TEST(Resampler, PulledItTakesTheCardsSamplesAtTheTrimmedRatio) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace output

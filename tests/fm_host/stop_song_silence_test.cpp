@@ -11,7 +11,7 @@
 #include "hw/model/fm/fm_card.h"
 #include "hw/model/fm/opl_emulator.h"
 
-namespace host {
+namespace hw::model {
 namespace {
 
 // Every channel holds a note on a loud, sustained instrument with release rate 0.
@@ -88,4 +88,4 @@ TEST(StopSong, FadesTheLastFiveMillisecondsAndRecordsItsWritesAtOnce) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace hw::model

@@ -8,7 +8,7 @@
 
 #include "hw/fm/module_layout.h"
 
-namespace host {
+namespace hw::model {
 
 inline std::vector<uint8_t> MakeTestModule(uint8_t first_note = 0x32) {
     std::vector<uint8_t> module(fm::PatternsOffset + fm::PatternBytes, 0);
@@ -27,4 +27,4 @@ inline std::vector<uint8_t> MakeTestModule(uint8_t first_note = 0x32) {
     return module;
 }
 
-}  // namespace host
+}  // namespace hw::model

@@ -11,7 +11,7 @@
 
 #include "output/wav_file.h"
 
-namespace host {
+namespace output {
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,4 +100,4 @@ TEST(WavFile, AnUnwritablePlaceIsAOneLineError) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace output

@@ -81,28 +81,28 @@ std::vector<std::string> Arguments(const uint8_t* data, size_t size) {
     return words;
 }
 
-host::ParseOutcome Parse(uint8_t program, std::vector<char*>& argv) {
+base::ParseOutcome Parse(uint8_t program, std::vector<char*>& argv) {
     int argc = int(argv.size()) - 1;
     switch (program % 3) {
         case 0: {
             CLI::App app{"", "sphereintro"};
-            host::IntroOptions options;
-            return host::ParseIntroOptions(app, options, argc, argv.data());
+            app::IntroOptions options;
+            return app::ParseIntroOptions(app, options, argc, argv.data());
         }
         case 1: {
             CLI::App app{"", "titlecard"};
-            host::TitleCardOptions options;
-            return host::ParseTitleCardOptions(app, options, argc, argv.data());
+            app::TitleCardOptions options;
+            return app::ParseTitleCardOptions(app, options, argc, argv.data());
         }
         default: {
             CLI::App app{"", "hscplay"};
-            host::HscplayCommandLine line;
-            return host::ParseHscplayCommandLine(app, argc, argv.data(), &line);
+            app::HscplayCommandLine line;
+            return app::ParseHscplayCommandLine(app, argc, argv.data(), &line);
         }
     }
 }
 
-void Check(bool holds, const char* what, const host::ParseOutcome& outcome) {
+void Check(bool holds, const char* what, const base::ParseOutcome& outcome) {
     if (holds) return;
     std::fprintf(stderr, "%s (exit code %d): %s\n", what, outcome.exit_code, outcome.text.c_str());
     std::abort();
@@ -122,10 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     sandbox.Enter();
-    host::ParseOutcome outcome = Parse(data[0], argv);
+    base::ParseOutcome outcome = Parse(data[0], argv);
     sandbox.Leave();
     if (!outcome.run && outcome.exit_code != 0) {
-        Check(outcome.exit_code == host::UsageExitCode, "a refused command line exits with 2", outcome);
+        Check(outcome.exit_code == base::UsageExitCode, "a refused command line exits with 2", outcome);
         Check(std::count(outcome.text.begin(), outcome.text.end(), '\n') == 1 && outcome.text.back() == '\n',
               "a problem is one line", outcome);
     }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/module_file.h"
 #include "hw/fm/hsc_player.h"
 #include "hw/fm/opl_sink.h"
-#include "app/module_file.h"
 
 namespace {
 
@@ -68,14 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFile(scratch.path, data, size);
     std::vector<uint8_t> loaded;
     std::string problem;
-    if (!host::LoadModuleFile(scratch.path, &loaded, &problem)) {
+    if (!app::LoadModuleFile(scratch.path, &loaded, &problem)) {
         // Refused: with one line that names the file, and nothing loaded.
         if (problem.find('\n') != std::string::npos || problem.find(scratch.path) == std::string::npos ||
             !loaded.empty())
             std::abort();
         return 0;
     }
-    const uint16_t length = host::ModuleLength(loaded);
+    const uint16_t length = app::ModuleLength(loaded);
     std::unique_ptr<uint8_t[]> module(new uint8_t[length]);
     std::copy(loaded.begin(), loaded.begin() + length, module.get());
     fm::PlayerStart(module.get(), length);

@@ -32,7 +32,7 @@ std::vector<uint8_t> Repetitive(size_t size, uint32_t alphabet, uint32_t seed) {
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::string error;
-    if (host::WriteFileAtomically(path, bytes, &error)) return true;
+    if (base::WriteFileAtomically(path, bytes, &error)) return true;
     std::fprintf(stderr, "make_unpack_seeds: %s\n", error.c_str());
     return false;
 }
@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
         uint32_t alphabet;
     } const seeds[] = {{"dictionary_full", 65000, 4}, {"dictionary_full_wide", 40000, 16}};
     for (const auto& seed : seeds) {
-        host::PackedBlockData packed;
+        tools::PackedBlockData packed;
         std::string error;
-        if (!host::PackBlock(Repetitive(seed.size, seed.alphabet, 1), packed, error)) {
+        if (!tools::PackBlock(Repetitive(seed.size, seed.alphabet, 1), packed, error)) {
             std::fprintf(stderr, "make_unpack_seeds: %s\n", error.c_str());
             return 1;
         }

@@ -17,7 +17,7 @@
 #include "base/output_target.h"
 #include "output/png_file.h"
 
-namespace host {
+namespace base {
 namespace {
 
 class FilesTest : public ::testing::Test {
@@ -194,7 +194,7 @@ TEST_F(FilesTest, PngHoldsThePictureGiven) {
         std::vector<uint8_t> rgb(size_t(c.width * c.height * 3));
         for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t((i / 3 % size_t(c.colours)) * 15 + i % 3);
         std::string path = folder_ + "/p.png", error;
-        ASSERT_TRUE(WritePng(path, c.width, c.height, rgb, &error)) << error;
+        ASSERT_TRUE(output::WritePng(path, c.width, c.height, rgb, &error)) << error;
 
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
@@ -210,9 +210,9 @@ TEST_F(FilesTest, PngHoldsThePictureGiven) {
         spng_ctx_free(ctx);
         EXPECT_EQ(decoded, rgb);
 
-        EXPECT_FALSE(WritePng(path, c.width, c.height + 1, rgb, &error));  // size does not match
+        EXPECT_FALSE(output::WritePng(path, c.width, c.height + 1, rgb, &error));  // size does not match
     }
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace base

@@ -7,49 +7,50 @@
 
 namespace {
 
-using host::FramePacer;
+using front::FramePacer;
 
 TEST(FramePacer, FramesAsDurationsFromTheDotClock) {
     struct Case {
         uint64_t frames;
-        host::FramePeriod period;
+        hw::model::FramePeriod period;
         int64_t nanoseconds;
     };
     const Case cases[] = {
-        {0, host::TextFrame, 0},
+        {0, hw::model::TextFrame, 0},
         // 900 dots x 449 lines at 28.322 MHz: 404100 / 28322000 s, 14.268 ms.
-        {1, host::TextFrame, 14268060},
+        {1, hw::model::TextFrame, 14268060},
         // As many frames as the clock has dots a second: exactly the dots of a frame in seconds.
-        {28322000, host::TextFrame, 404100 * int64_t(1000000000)},
+        {28322000, hw::model::TextFrame, 404100 * int64_t(1000000000)},
         // A 32-bit frame count (two years at 70 Hz) still exact: the product fits in 64 bits.
-        {4294967295u, host::TextFrame, 61280851 * int64_t(1000000000) + 772809123},
+        {4294967295u, hw::model::TextFrame, 61280851 * int64_t(1000000000) + 772809123},
         // 800 dots x 449 lines at 25.175 MHz: 359200 / 25175000 s.
-        {25175000, host::GraphicsFrame, 359200 * int64_t(1000000000)},
+        {25175000, hw::model::GraphicsFrame, 359200 * int64_t(1000000000)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FramePacer::FramesDuration(c.frames, c.period).count(), c.nanoseconds) << c.frames;
 }
 
 TEST(FramePacer, EachRetraceWaitsForItsDueTime) {
-    FramePacer pacer(host::TextFrame);
+    FramePacer pacer(hw::model::TextFrame);
     auto start = std::chrono::steady_clock::now();
     pacer.WaitUntilDue(1);  // starts the count
     pacer.WaitUntilDue(8);  // seven frames later: 99.9 ms
-    EXPECT_GE(std::chrono::steady_clock::now() - start, FramePacer::FramesDuration(7, host::TextFrame));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, FramePacer::FramesDuration(7, hw::model::TextFrame));
 }
 
 TEST(FramePacer, ALateFrameKeepsTheDueTimesOfTheFramesAfterIt) {
-    FramePacer pacer(host::GraphicsFrame);
+    FramePacer pacer(hw::model::GraphicsFrame);
     FramePacer::Clock::time_point start{};
     pacer.Start(1, start);
     EXPECT_EQ(pacer.Due(1), start);
-    EXPECT_EQ(pacer.Due(71) - start, FramePacer::FramesDuration(70, host::GraphicsFrame));
+    EXPECT_EQ(pacer.Due(71) - start, FramePacer::FramesDuration(70, hw::model::GraphicsFrame));
     // However late retrace 10 came, retrace 11 is due where it always was: the
     // program catches up instead of the pacing starting again from "now".
-    EXPECT_EQ(pacer.Due(11) - start, FramePacer::FramesDuration(10, host::GraphicsFrame));
+    EXPECT_EQ(pacer.Due(11) - start, FramePacer::FramesDuration(10, hw::model::GraphicsFrame));
     // A pause of 3 s moves every later due time on by 3 s.
     pacer.Resume(std::chrono::seconds(3));
-    EXPECT_EQ(pacer.Due(11) - start, FramePacer::FramesDuration(10, host::GraphicsFrame) + std::chrono::seconds(3));
+    EXPECT_EQ(pacer.Due(11) - start,
+              FramePacer::FramesDuration(10, hw::model::GraphicsFrame) + std::chrono::seconds(3));
 }
 
 }  // namespace

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "front/picture_scaler.h"
-#include "output/screenshot_file.h"
 #include "front/sdl/sdl_keys.h"
+#include "output/screenshot_file.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
 
-namespace host {
+namespace front {
 namespace {
 
 TEST(PictureFit, FillsTheLargest43BoxCentredPreferringWholeColumns) {
@@ -100,19 +100,19 @@ TEST(Screenshots, TakeTheFirstFreeNumberAndNeverReplaceAFile) {
     std::ofstream(folder / "sphereintro-0001.png") << "not ours";
     std::ofstream(folder / "sphereintro-0003.png") << "not ours either";
     std::string error;
-    EXPECT_EQ(ClaimScreenshotName(folder.path(), "sphereintro", &error), folder / "sphereintro-0002.png");
-    EXPECT_EQ(ClaimScreenshotName(folder.path(), "sphereintro", &error), folder / "sphereintro-0004.png");
-    EXPECT_EQ(ClaimScreenshotName(folder.path(), "titlecard", &error), folder / "titlecard-0001.png");
+    EXPECT_EQ(output::ClaimScreenshotName(folder.path(), "sphereintro", &error), folder / "sphereintro-0002.png");
+    EXPECT_EQ(output::ClaimScreenshotName(folder.path(), "sphereintro", &error), folder / "sphereintro-0004.png");
+    EXPECT_EQ(output::ClaimScreenshotName(folder.path(), "titlecard", &error), folder / "titlecard-0001.png");
     EXPECT_EQ(ReadFile(folder / "sphereintro-0001.png"), "not ours");
 
     std::vector<uint8_t> rgb(2 * 2 * 3, 0x80);
-    std::string saved = SaveScreenshot(folder.path(), "titlecard", 2, 2, rgb, &error);
+    std::string saved = output::SaveScreenshot(folder.path(), "titlecard", 2, 2, rgb, &error);
     EXPECT_EQ(saved, folder / "titlecard-0002.png") << error;
     EXPECT_EQ(ReadFile(saved).substr(1, 3), "PNG");
 
-    EXPECT_EQ(ClaimScreenshotName(folder / "missing", "x", &error), "");
+    EXPECT_EQ(output::ClaimScreenshotName(folder / "missing", "x", &error), "");
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace front

@@ -3,11 +3,11 @@
 
 #include <vector>
 
+#include "hw/keyboard.h"
 #include "hw/model/keyboard/keyboard_controller.h"
 #include "hw/model/pic/pic.h"
-#include "hw/keyboard.h"
 
-namespace host {
+namespace hw::model {
 namespace {
 
 TEST(KeyboardController, ReadsEachByteOnceInOrderThenRepeatsTheLast) {
@@ -67,4 +67,4 @@ TEST(KeyboardOps, MaskingTheKeyboardKeepsTheOtherLines) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace hw::model

@@ -3,7 +3,7 @@
 
 #include "front/sdl/sdl_keys.h"
 
-namespace host {
+namespace front {
 namespace {
 
 TEST(PcKeys, ScanCodesAndBiosCharacters) {
@@ -52,4 +52,4 @@ TEST(PcKeys, ScanCodesAndBiosCharacters) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace front

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "hw/model/vga/text_picture.h"
 #include "hw/model/vga/graphics_picture.h"
 #include "hw/model/vga/graphics_picture_cache.h"
+#include "hw/model/vga/text_picture.h"
 #include "hw/model/vga/text_screen.h"
 #include "hw/model/vga/vga.h"
 #include "hw/vga.h"
 
-namespace host {
+namespace hw::model {
 namespace {
 
 struct Step {
@@ -96,4 +96,4 @@ TEST(PictureCache, TextPictureIsTheWholeDrawingAndItsVersionMovesOnlyWithIt) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace hw::model

@@ -15,7 +15,7 @@
 #include "hw/text.h"
 #include "hw/vga.h"
 
-namespace host {
+namespace hw::model {
 namespace {
 
 struct Pixel {
@@ -281,13 +281,13 @@ TEST(VgaOps, LeavingGraphicsShowsThePendingFrameFirst) {
     };
     static Recorder recorder;
     hw::SetVideoMode(0x0E);
-    host::Run().AddObserver(&recorder);
+    hw::model::Run().AddObserver(&recorder);
     hw::WaitRetrace();
-    uint32_t frame = host::Run().frame();
+    uint32_t frame = hw::model::Run().frame();
     hw::SetVideoMode(0x03);
     ASSERT_FALSE(recorder.frames.empty());
     EXPECT_EQ(recorder.frames.back(), (std::pair<uint32_t, bool>{frame, true}));
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace hw::model

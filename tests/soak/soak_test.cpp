@@ -86,7 +86,8 @@ TEST(Soak, TheTitleCardsSongLoopsEvery640TicksForAnHourAndItsWavMatchesTheFrames
 
     const std::string wav = ReadFile(folder / "h.wav");
     ASSERT_GE(wav.size(), 44u);
-    const uint64_t samples = host::SamplesBeforeFrame(TitleCardFrames + 1, host::TextFrame, host::FmCard::SampleRateHz);
+    const uint64_t samples =
+        hw::model::SamplesBeforeFrame(TitleCardFrames + 1, hw::model::TextFrame, hw::model::FmCard::SampleRateHz);
     EXPECT_EQ(Le32(wav, 40), samples * 2);
     EXPECT_EQ(wav.size(), 44 + samples * 2);
 

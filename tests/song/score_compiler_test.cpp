@@ -11,8 +11,8 @@
 
 namespace {
 
-using host::songc::BuildModule;
-using host::songc::ParseScore;
+using tools::songc::BuildModule;
+using tools::songc::ParseScore;
 
 // A complete small score; line numbers below refer to it.
 const char* const BaseScore =
@@ -41,9 +41,9 @@ std::string WithLine(int number, const std::string& text) {
 }
 
 std::vector<uint8_t> Compile(const std::string& text) {
-    auto parsed = ParseScore(text);
+    auto parsed = tools::songc::ParseScore(text);
     EXPECT_TRUE(parsed.score) << "line " << parsed.error.line << ": " << parsed.error.message;
-    return parsed.score ? BuildModule(*parsed.score) : std::vector<uint8_t>{};
+    return parsed.score ? tools::songc::BuildModule(*parsed.score) : std::vector<uint8_t>{};
 }
 
 TEST(ScoreCompiler, BaseScoreCompilesToOnePatternModule) {
@@ -153,7 +153,7 @@ TEST(ScoreCompiler, FaultsAreReportedWithTheirLine) {
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad.what);
-        auto parsed = ParseScore(bad.text);
+        auto parsed = tools::songc::ParseScore(bad.text);
         ASSERT_FALSE(parsed.score);
         EXPECT_EQ(parsed.error.line, bad.line);
         EXPECT_NE(parsed.error.message.find(bad.message_part), std::string::npos) << parsed.error.message;

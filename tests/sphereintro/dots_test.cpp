@@ -12,11 +12,11 @@
 
 namespace {
 
-uint8_t PlaneByte(int plane, uint16_t offset) { return host::TheVga().plane(plane)[offset]; }
+uint8_t PlaneByte(int plane, uint16_t offset) { return hw::model::TheVga().plane(plane)[offset]; }
 
 int SetBytesInPlane(int plane) {
     int count = 0;
-    for (uint32_t i = 0; i < host::Vga::PlaneBytes; ++i) count += host::TheVga().plane(plane)[i] != 0;
+    for (uint32_t i = 0; i < hw::model::Vga::PlaneBytes; ++i) count += hw::model::TheVga().plane(plane)[i] != 0;
     return count;
 }
 
@@ -125,7 +125,7 @@ TEST_F(Dots, EachPlotReadsBackThePlaneItWrites) {
         EXPECT_EQ(PlaneByte(1, 150 * 80 + 6 + copy), 0x80) << copy;
         EXPECT_EQ(PlaneByte(2, 150 * 80 + 6 + copy), 0x40) << copy;
     }
-    EXPECT_EQ(host::TheVga().read_map(), 2);
+    EXPECT_EQ(hw::model::TheVga().read_map(), 2);
 }
 
 TEST_F(Dots, EmptyListsDrawNothingAndLeaveThePointer) {

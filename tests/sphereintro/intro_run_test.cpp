@@ -215,7 +215,7 @@ void ExpectDotsOfLoopFrame(const std::vector<uint8_t>& dump, int k, int16_t cent
     for (int plane : {1, 2}) {
         for (uint32_t at = page; at < page + 32000u; ++at) {
             if (plane == 1 && IsBarRow((at - page) / 80)) continue;
-            ASSERT_EQ(At(dump, plane, at), host::TheVga().plane(plane)[at])
+            ASSERT_EQ(At(dump, plane, at), hw::model::TheVga().plane(plane)[at])
                 << "loop frame " << k << " plane " << plane << " offset " << at;
             dots += At(dump, plane, at) != 0;
         }

@@ -34,7 +34,7 @@ struct Expected {
 };
 
 // Checks each display frame against `expected(n)`, n counting the frames seen.
-class FrameChecker : public host::RunObserver {
+class FrameChecker : public hw::model::RunObserver {
 public:
     using Model = Expected (*)(int n);
     void Start(Model model) {
@@ -47,14 +47,14 @@ public:
         if (!model_) return;
         ++frames_;
         Expected expected = model_(frames_);
-        const host::Vga& vga = host::TheVga();
+        const hw::model::Vga& vga = hw::model::TheVga();
         if (vga.latched_start() != 0) Fail("start address " + std::to_string(vga.latched_start()));
-        if (!(vga.dac(0) == host::Rgb6{expected.red, 0, 0}))
+        if (!(vga.dac(0) == hw::model::Rgb6{expected.red, 0, 0}))
             Fail("DAC 0 red " + std::to_string(vga.dac(0).red) + " green " + std::to_string(vga.dac(0).green) +
                  ", expected red " + std::to_string(expected.red));
         for (int entry = 1; entry < 16; ++entry) {
             const uint8_t* rgb = &DacTable[3 * entry];
-            host::Rgb6 want = expected.full_colours ? host::Rgb6{rgb[0], rgb[1], rgb[2]} : host::Rgb6{};
+            hw::model::Rgb6 want = expected.full_colours ? hw::model::Rgb6{rgb[0], rgb[1], rgb[2]} : hw::model::Rgb6{};
             if (!(vga.dac(entry) == want)) Fail("DAC entry " + std::to_string(entry));
         }
         for (int plane = 0; plane < 4; ++plane) {
@@ -73,8 +73,8 @@ public:
         // interrupt mask it leaves, where the death test reads it.
         if (model_)
             std::fprintf(stderr, "closing frames %d failures %zu %s; mode %02X, interrupt mask %02X\n", frames_,
-                         failures_.size(), failures_.empty() ? "" : failures_[0].c_str(), host::TheVga().mode(),
-                         host::ThePic().mask());
+                         failures_.size(), failures_.empty() ? "" : failures_[0].c_str(), hw::model::TheVga().mode(),
+                         hw::model::ThePic().mask());
     }
     int frames() const { return frames_; }
     const std::vector<std::string>& failures() const { return failures_; }
@@ -89,7 +89,7 @@ private:
 FrameChecker& Checker() {
     static FrameChecker checker;
     static bool added = false;
-    if (!added) host::Run().AddObserver(&checker);
+    if (!added) hw::model::Run().AddObserver(&checker);
     added = true;
     return checker;
 }
@@ -154,7 +154,7 @@ Expected Closing(int n) {
 TEST(Opening, FrameByFrame) {
     Checker().Start(Opening);
     ScreenSetup();
-    host::Run().ShowPendingFrame();
+    hw::model::Run().ShowPendingFrame();
     Checker().Stop();
     EXPECT_EQ(Checker().frames(), 205);
     for (size_t i = 0; i < Checker().failures().size() && i < 10; ++i) ADD_FAILURE() << Checker().failures()[i];
@@ -162,7 +162,7 @@ TEST(Opening, FrameByFrame) {
 
 TEST(Opening, LeavesBothPagesWithTheBarsAtRestAndTheFullColours) {
     ScreenSetup();
-    const host::Vga& vga = host::TheVga();
+    const hw::model::Vga& vga = hw::model::TheVga();
     for (int plane = 0; plane < 4; ++plane) {
         for (int at = 0; at < 2 * PageBytes; ++at) {
             int row = (at % PageBytes) / 80;
@@ -171,7 +171,8 @@ TEST(Opening, LeavesBothPagesWithTheBarsAtRestAndTheFullColours) {
         }
     }
     for (int entry = 0; entry < 16; ++entry) {
-        EXPECT_EQ(vga.dac(entry), (host::Rgb6{DacTable[3 * entry], DacTable[3 * entry + 1], DacTable[3 * entry + 2]}))
+        EXPECT_EQ(vga.dac(entry),
+                  (hw::model::Rgb6{DacTable[3 * entry], DacTable[3 * entry + 1], DacTable[3 * entry + 2]}))
             << entry;
     }
     EXPECT_EQ(vga.map_mask(), 0x03);
@@ -184,10 +185,10 @@ TEST(Opening, LeavesBothPagesWithTheBarsAtRestAndTheFullColours) {
 // IRQ1 is masked by the set-up and unmasked by the tear-down; the other lines keep
 // their bits both times.
 TEST(Opening, MasksTheKeyboardInterruptOnly) {
-    host::ThePic().Out(host::PicMaskPort, 0x5C);
+    hw::model::ThePic().Out(hw::PicMaskPort, 0x5C);
     ScreenSetup();
-    EXPECT_EQ(host::ThePic().mask(), 0x5E);
-    host::ThePic().Out(host::PicMaskPort, host::BiosInterruptMask);
+    EXPECT_EQ(hw::model::ThePic().mask(), 0x5E);
+    hw::model::ThePic().Out(hw::PicMaskPort, hw::model::BiosInterruptMask);
 }
 
 // The tear-down ends the program, so it runs in a child process; the checker
@@ -195,9 +196,9 @@ TEST(Opening, MasksTheKeyboardInterruptOnly) {
 TEST(Closing, FrameByFrameThenExitCodeZero) {
     EXPECT_EXIT(
         {
-            host::Run().SetProcessEnd(std::exit);
+            hw::model::Run().SetProcessEnd(std::exit);
             ScreenSetup();
-            host::Run().ShowPendingFrame();
+            hw::model::Run().ShowPendingFrame();
             Checker().Start(Closing);
             ScreenTeardown();
         },

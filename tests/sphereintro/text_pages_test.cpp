@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint16_t SecondPage = 32000;
 
-uint8_t PlaneByte(int plane, uint32_t offset) { return host::TheVga().plane(plane)[offset]; }
+uint8_t PlaneByte(int plane, uint32_t offset) { return hw::model::TheVga().plane(plane)[offset]; }
 
 // The 34 bytes of a cell in plane 3 of one page.
 std::vector<uint8_t> Cell(uint16_t page, TextCursor at) {
@@ -83,7 +83,7 @@ TEST_F(TextPages, WriteGlyphCopiesTheCellIntoPlaneThreeOfBothPages) {
     EXPECT_EQ(Cell(SecondPage, {4, 7680}), t);
     EXPECT_EQ(TextIndex, 3);
     EXPECT_EQ(WriteCursor.column, 6);
-    EXPECT_EQ(host::TheVga().map_mask(), 0x08);
+    EXPECT_EQ(hw::model::TheVga().map_mask(), 0x08);
     EXPECT_EQ(PlaneByte(0, 7682), 0x5A);
     EXPECT_EQ(PlaneByte(3, 7680 + 3), 0xFF);  // the neighbouring cell is untouched
     EXPECT_EQ(PlaneByte(3, 7680 + 6), 0xFF);
@@ -148,7 +148,7 @@ TEST_F(TextPages, HoldingChangesNothingUntil342) {
     HoldCount = 342;
     EraseGlyph();
     EXPECT_EQ(HoldCount, 342);  // the loop takes one off, not the eraser
-    EXPECT_EQ(host::TheVga().map_mask(), 0x08);
+    EXPECT_EQ(hw::model::TheVga().map_mask(), 0x08);
     for (int plane : {0, 1, 2}) EXPECT_EQ(PlaneByte(plane, 23040 + 76), 0x5A) << plane;
     EXPECT_EQ(Cell(0, {76, 23040}), std::vector<uint8_t>(34, 0));
     EXPECT_EQ(Cell(SecondPage, {76, 23040}), std::vector<uint8_t>(34, 0));

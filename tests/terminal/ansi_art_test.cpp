@@ -12,9 +12,9 @@
 
 namespace {
 
-using Screen = std::span<const uint8_t, host::TextScreenBytes>;
+using Screen = std::span<const uint8_t, output::TextScreenBytes>;
 
-Screen Card(int frame) { return Screen(FrameSet[frame], host::TextScreenBytes); }
+Screen Card(int frame) { return Screen(FrameSet[frame], output::TextScreenBytes); }
 
 std::array<uint8_t, 4000> BlankScreen() {
     std::array<uint8_t, 4000> screen{};
@@ -39,7 +39,7 @@ void ExpectViewerShows(const std::string& art, Screen screen) {
 
 TEST(AnsiArt, AViewerShowsEachOfTheCardsScreens) {
     for (int frame = 0; frame < FrameCount; ++frame) {
-        std::string art = host::AnsiArt(Card(frame));
+        std::string art = output::AnsiArt(Card(frame));
         ExpectViewerShows(art, Card(frame));
         EXPECT_EQ(art.find('\x1a'), std::string::npos);
     }
@@ -76,7 +76,7 @@ TEST(AnsiArt, SmallScreensByteForByte) {
             screen[column * 2] = character;
             screen[column * 2 + 1] = attribute;
         }
-        EXPECT_EQ(host::AnsiArt(screen), c.art) << c.what;
+        EXPECT_EQ(output::AnsiArt(screen), c.art) << c.what;
     }
 }
 
@@ -84,7 +84,7 @@ TEST(AnsiArt, ARowFilledToItsLastColumnEndsByWrapping) {
     auto screen = BlankScreen();
     for (int column = 0; column < 80; ++column) screen[column * 2] = '#';
     screen[80 * 2] = '$';  // row 1
-    std::string art = host::AnsiArt(screen);
+    std::string art = output::AnsiArt(screen);
     EXPECT_EQ(art.substr(0, 4 + 80 + 1), "\x1b[0m" + std::string(80, '#') + "$");
     ExpectViewerShows(art, screen);
 }
@@ -93,11 +93,11 @@ TEST(AnsiArt, ARowFilledToItsLastColumnEndsByWrapping) {
 // author 20, group 20, date 8, file size 4, data type 1, file type 1, TInfo1-4 2
 // each, comments 1, flags 1, TInfoS 22: 128 bytes after the EOF character.
 TEST(AnsiArt, SauceRecordLayout) {
-    host::SauceFields fields;
+    output::SauceFields fields;
     fields.title = "The Foghorn BBS";
     fields.date = "19700101";
-    std::string file = host::AnsiArtFile(Card(0), fields);
-    std::string art = host::AnsiArt(Card(0));
+    std::string file = output::AnsiArtFile(Card(0), fields);
+    std::string art = output::AnsiArt(Card(0));
     ASSERT_EQ(file.size(), art.size() + 1 + 128);
     EXPECT_EQ(file.substr(0, art.size()), art);
     std::string record = file.substr(art.size() + 1);
@@ -126,9 +126,9 @@ TEST(AnsiArt, SauceRecordLayout) {
 
 TEST(AnsiArt, SauceDateFollowsSourceDateEpoch) {
     ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);  // 2023-11-14 22:13:20 UTC
-    EXPECT_EQ(host::SauceDateToday(), "20231114");
+    EXPECT_EQ(output::SauceDateToday(), "20231114");
     ::unsetenv("SOURCE_DATE_EPOCH");
-    EXPECT_EQ(host::SauceDateToday().size(), 8u);
+    EXPECT_EQ(output::SauceDateToday().size(), 8u);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(AnsiViewer, AnsiloveDrawsEachScreenAsItDrawsTheTextMemory) {
         std::string name = std::to_string(screen);
         std::string memory = ReadFile(folder / ("dump-" + name)).substr(0, TextMemoryBytes);
         std::string error;
-        ASSERT_TRUE(host::WriteWholeFile(folder / ("memory-" + name + ".bin"), memory, &error)) << error;
+        ASSERT_TRUE(base::WriteWholeFile(folder / ("memory-" + name + ".bin"), memory, &error)) << error;
         Picture art = Draw(folder / ("art/screen-" + name + ".ans"), folder / ("art-" + name + ".png"));
         Picture text = Draw(folder / ("memory-" + name + ".bin"), folder / ("memory-" + name + ".png"));
         ASSERT_EQ(art.width, 720u) << name;

@@ -30,14 +30,14 @@ TEST(Cp437Unicode, EveryCodeIsItsPublishedCharacter) {
     ASSERT_EQ(Controls.size(), 32u);
     ASSERT_EQ(HighHalf.size(), 128u);
     for (int code = 0; code < 256; ++code) {
-        EXPECT_EQ(host::Cp437Unicode()[code], Expected(code)) << "code " << std::hex << code;
+        EXPECT_EQ(front::Cp437Unicode()[code], Expected(code)) << "code " << std::hex << code;
     }
 }
 
 // The compiler's own UTF-8 encoding of the same characters.
 TEST(Cp437Unicode, Utf8IsTheCharactersEncoded) {
     std::string all;
-    for (int code = 0; code < 256; ++code) all += host::Cp437Utf8(uint8_t(code));
+    for (int code = 0; code < 256; ++code) all += front::Cp437Utf8(uint8_t(code));
     std::string ascii;
     for (int code = 0x20; code < 0x7F; ++code) ascii += char(code);
     std::string expected = std::string(" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼") + ascii + "⌂" +
@@ -49,22 +49,22 @@ TEST(Cp437Unicode, Utf8IsTheCharactersEncoded) {
 
 TEST(Cp437Unicode, CodesShowDistinctCharactersBesidesTheBlankAtZero) {
     std::set<char32_t> seen;
-    for (int code = 1; code < 256; ++code) EXPECT_TRUE(seen.insert(host::Cp437Unicode()[code]).second) << code;
+    for (int code = 1; code < 256; ++code) EXPECT_TRUE(seen.insert(front::Cp437Unicode()[code]).second) << code;
 }
 
 TEST(Cp437Unicode, TheCardsOrnamentsAreLineDrawingAndTheMiddleDot) {
-    EXPECT_EQ(host::Cp437Unicode()[0xFA], U'·');
-    EXPECT_EQ(host::Cp437Unicode()[0xC4], U'─');
-    EXPECT_EQ(host::Cp437Unicode()[0xCD], U'═');
-    EXPECT_EQ(host::Cp437Unicode()[0xB5], U'╡');
-    EXPECT_EQ(host::Cp437Unicode()[0xC6], U'╞');
+    EXPECT_EQ(front::Cp437Unicode()[0xFA], U'·');
+    EXPECT_EQ(front::Cp437Unicode()[0xC4], U'─');
+    EXPECT_EQ(front::Cp437Unicode()[0xCD], U'═');
+    EXPECT_EQ(front::Cp437Unicode()[0xB5], U'╡');
+    EXPECT_EQ(front::Cp437Unicode()[0xC6], U'╞');
     // B3h-DAh are all box drawing, DBh-DFh and B0h-B2h blocks and shades.
     for (int code = 0xB3; code <= 0xDA; ++code) {
-        char32_t c = host::Cp437Unicode()[code];
+        char32_t c = front::Cp437Unicode()[code];
         EXPECT_TRUE(c >= 0x2500 && c <= 0x257F) << code;
     }
     for (int code : {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF}) {
-        char32_t c = host::Cp437Unicode()[code];
+        char32_t c = front::Cp437Unicode()[code];
         EXPECT_TRUE(c >= 0x2580 && c <= 0x259F) << code;
     }
 }

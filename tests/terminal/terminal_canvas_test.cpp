@@ -5,9 +5,9 @@
 #include <array>
 #include <span>
 
-#include "hw/model/vga/text_picture.h"
 #include "front/terminal/cp437_unicode.h"
 #include "front/terminal/terminal_canvas.h"
+#include "hw/model/vga/text_picture.h"
 #include "hw/model/vga/vga.h"
 #include "hw/vga.h"
 #include "tests/terminal/screen_model.h"
@@ -15,18 +15,18 @@
 
 namespace {
 
-using host::TerminalCanvas;
-using Screen = std::span<const uint8_t, TerminalCanvas::Cells * 2>;
+using front::TerminalCanvas;
+using Screen = std::span<const uint8_t, front::TerminalCanvas::Cells * 2>;
 
-Screen Card(int frame) { return Screen(FrameSet[frame], TerminalCanvas::Cells * 2); }
+Screen Card(int frame) { return Screen(FrameSet[frame], front::TerminalCanvas::Cells * 2); }
 
 // The colours of mode 03h, as the VGA model's DAC holds them after the mode set.
-const TerminalCanvas::Palette& TextMode() {
-    static const TerminalCanvas::Palette palette = [] {
-        host::Vga vga;
+const front::TerminalCanvas::Palette& TextMode() {
+    static const front::TerminalCanvas::Palette palette = [] {
+        hw::model::Vga vga;
         vga.SetMode(hw::VideoModeText80x25);
-        TerminalCanvas::Palette p;
-        for (int index = 0; index < 16; ++index) p[size_t(index)] = host::TextColour(vga, index);
+        front::TerminalCanvas::Palette p;
+        for (int index = 0; index < 16; ++index) p[size_t(index)] = hw::model::TextColour(vga, index);
         return p;
     }();
     return palette;
@@ -37,7 +37,7 @@ bool Blank(uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
 // Every cell of `screen` as the model shows it at the card's place: the character's
 // look-alike and, where a glyph is drawn, its foreground; always the background.
 void ExpectShows(const ScreenModel& model, Screen screen, int top, int left) {
-    for (int cell = 0; cell < TerminalCanvas::Cells; ++cell) {
+    for (int cell = 0; cell < front::TerminalCanvas::Cells; ++cell) {
         uint8_t character = screen[cell * 2], attribute = screen[cell * 2 + 1];
         const ModelCell& shown = model.at(top + cell / 80, left + cell % 80);
         std::string where = "row " + std::to_string(cell / 80) + " column " + std::to_string(cell % 80);
@@ -45,7 +45,7 @@ void ExpectShows(const ScreenModel& model, Screen screen, int top, int left) {
         if (Blank(character)) {
             EXPECT_TRUE(shown.character == U' ' || shown.character == 0xA0) << where;
         } else {
-            EXPECT_EQ(shown.character, host::Cp437Unicode()[character]) << where;
+            EXPECT_EQ(shown.character, front::Cp437Unicode()[character]) << where;
             EXPECT_EQ(shown.foreground, attribute & 0x0F) << where;
         }
     }
@@ -55,7 +55,7 @@ void ExpectShows(const ScreenModel& model, Screen screen, int top, int left) {
 // another foreground under a glyph (a blank shows no foreground).
 int CellsThatLookDifferent(Screen a, Screen b) {
     int count = 0;
-    for (int cell = 0; cell < TerminalCanvas::Cells; ++cell) {
+    for (int cell = 0; cell < front::TerminalCanvas::Cells; ++cell) {
         uint8_t ca = a[cell * 2], cb = b[cell * 2], aa = a[cell * 2 + 1], ab = b[cell * 2 + 1];
         bool blanks = Blank(ca) && Blank(cb);
         count += (aa & 0x70) != (ab & 0x70) || (!blanks && (ca != cb || (aa & 0x0F) != (ab & 0x0F)));
@@ -64,8 +64,8 @@ int CellsThatLookDifferent(Screen a, Screen b) {
 }
 
 TEST(TerminalCanvas, FirstFrameClearsAndDrawsTheCardInBothColourModes) {
-    for (auto colours : {TerminalCanvas::Colours::Palette16, TerminalCanvas::Colours::TrueColour}) {
-        TerminalCanvas canvas(colours);
+    for (auto colours : {front::TerminalCanvas::Colours::Palette16, front::TerminalCanvas::Colours::TrueColour}) {
+        front::TerminalCanvas canvas(colours);
         canvas.Resize(25, 80);
         ScreenModel model(25, 80);
         model.ReadTerminal(canvas.Paint(Card(0), TextMode()));
@@ -75,7 +75,7 @@ TEST(TerminalCanvas, FirstFrameClearsAndDrawsTheCardInBothColourModes) {
 }
 
 TEST(TerminalCanvas, EachStepSendsOnlyTheCellsThatChange) {
-    TerminalCanvas canvas(TerminalCanvas::Colours::TrueColour);
+    front::TerminalCanvas canvas(front::TerminalCanvas::Colours::TrueColour);
     canvas.Resize(25, 80);
     ScreenModel model(25, 80);
     model.ReadTerminal(canvas.Paint(Card(0), TextMode()));
@@ -97,7 +97,7 @@ TEST(TerminalCanvas, EachStepSendsOnlyTheCellsThatChange) {
 TEST(TerminalCanvas, ABlankCellThatOnlyChangesItsForegroundIsNotSent) {
     std::array<uint8_t, 4000> screen{};
     for (int cell = 0; cell < 2000; ++cell) screen[cell * 2] = ' ', screen[cell * 2 + 1] = 0x07;
-    TerminalCanvas canvas(TerminalCanvas::Colours::Palette16);
+    front::TerminalCanvas canvas(front::TerminalCanvas::Colours::Palette16);
     canvas.Resize(25, 80);
     canvas.Paint(screen, TextMode());
     screen[1] = 0x0F;  // a space in white: still black
@@ -110,7 +110,7 @@ TEST(TerminalCanvas, ABlankCellThatOnlyChangesItsForegroundIsNotSent) {
 }
 
 TEST(TerminalCanvas, TheCardSitsInTheMiddleOfALargerTerminal) {
-    TerminalCanvas canvas(TerminalCanvas::Colours::Palette16);
+    front::TerminalCanvas canvas(front::TerminalCanvas::Colours::Palette16);
     canvas.Resize(31, 100);
     ScreenModel model(31, 100);
     model.ReadTerminal(canvas.Paint(Card(3), TextMode()));
@@ -123,7 +123,7 @@ TEST(TerminalCanvas, TheCardSitsInTheMiddleOfALargerTerminal) {
 }
 
 TEST(TerminalCanvas, ATooSmallTerminalGetsOneLineUntilItIsLargeEnough) {
-    TerminalCanvas canvas(TerminalCanvas::Colours::Palette16);
+    front::TerminalCanvas canvas(front::TerminalCanvas::Colours::Palette16);
     for (auto [rows, columns] : {std::pair{24, 80}, std::pair{25, 79}, std::pair{20, 70}}) {
         canvas.Resize(rows, columns);
         EXPECT_FALSE(canvas.fits());
@@ -146,22 +146,22 @@ TEST(TerminalCanvas, ATooSmallTerminalGetsOneLineUntilItIsLargeEnough) {
 // After the clear the terminal draws on black: a cell sets the colours it needs beyond that.
 TEST(TerminalCanvas, ColourCodesForEachMode) {
     struct Case {
-        TerminalCanvas::Colours colours;
+        front::TerminalCanvas::Colours colours;
         uint8_t attribute;
         std::string codes;
     };
     const Case cases[] = {
-        {TerminalCanvas::Colours::Palette16, 0x04, "\x1b[31m"},              // red is the terminal's colour 1
-        {TerminalCanvas::Colours::Palette16, 0x0B, "\x1b[96m"},              // light cyan: bright 6
-        {TerminalCanvas::Colours::Palette16, 0x1E, "\x1b[93;44m"},           // yellow on blue
-        {TerminalCanvas::Colours::Palette16, 0x9E, "\x1b[93;44m"},           // bit 7 blinks; it is no bright background
-        {TerminalCanvas::Colours::TrueColour, 0x06, "\x1b[38;2;170;85;0m"},  // brown, not dark yellow
-        {TerminalCanvas::Colours::TrueColour, 0x78, "\x1b[38;2;85;85;85;48;2;170;170;170m"},
+        {front::TerminalCanvas::Colours::Palette16, 0x04, "\x1b[31m"},     // red is the terminal's colour 1
+        {front::TerminalCanvas::Colours::Palette16, 0x0B, "\x1b[96m"},     // light cyan: bright 6
+        {front::TerminalCanvas::Colours::Palette16, 0x1E, "\x1b[93;44m"},  // yellow on blue
+        {front::TerminalCanvas::Colours::Palette16, 0x9E, "\x1b[93;44m"},  // bit 7 blinks; it is no bright background
+        {front::TerminalCanvas::Colours::TrueColour, 0x06, "\x1b[38;2;170;85;0m"},  // brown, not dark yellow
+        {front::TerminalCanvas::Colours::TrueColour, 0x78, "\x1b[38;2;85;85;85;48;2;170;170;170m"},
     };
     for (const Case& c : cases) {
         std::array<uint8_t, 4000> screen{};
         for (int cell = 0; cell < 2000; ++cell) screen[cell * 2] = ' ', screen[cell * 2 + 1] = 0x00;
-        TerminalCanvas canvas(c.colours);
+        front::TerminalCanvas canvas(c.colours);
         canvas.Resize(25, 80);
         std::string bytes = canvas.Paint(screen, TextMode());
         screen[0] = 'X';
@@ -177,11 +177,11 @@ TEST(TerminalCanvas, ColourCodesForEachMode) {
 
 // The program may load other colours into the DAC: the terminal follows.
 TEST(TerminalCanvas, ANewPaletteRedrawsInItsColours) {
-    TerminalCanvas canvas(TerminalCanvas::Colours::TrueColour);
+    front::TerminalCanvas canvas(front::TerminalCanvas::Colours::TrueColour);
     canvas.Resize(25, 80);
     canvas.Paint(Card(0), TextMode());
-    TerminalCanvas::Palette other = TextMode();
-    other[3] = host::Rgb8{1, 2, 3};  // cyan, the fields' colour
+    front::TerminalCanvas::Palette other = TextMode();
+    other[3] = hw::model::Rgb8{1, 2, 3};  // cyan, the fields' colour
     std::string bytes = canvas.Paint(Card(0), other);
     EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
     EXPECT_NE(bytes.find("38;2;1;2;3m"), std::string::npos);
@@ -189,11 +189,11 @@ TEST(TerminalCanvas, ANewPaletteRedrawsInItsColours) {
 }
 
 TEST(TerminalCanvas, TrueColourOnlyWhereColortermPromisesIt) {
-    EXPECT_EQ(TerminalCanvas::ColoursFor("truecolor"), TerminalCanvas::Colours::TrueColour);
-    EXPECT_EQ(TerminalCanvas::ColoursFor("24bit"), TerminalCanvas::Colours::TrueColour);
+    EXPECT_EQ(front::TerminalCanvas::ColoursFor("truecolor"), front::TerminalCanvas::Colours::TrueColour);
+    EXPECT_EQ(front::TerminalCanvas::ColoursFor("24bit"), front::TerminalCanvas::Colours::TrueColour);
     for (const char* other : {"", "yes", "256color"})
-        EXPECT_EQ(TerminalCanvas::ColoursFor(other), TerminalCanvas::Colours::Palette16) << other;
-    EXPECT_EQ(TerminalCanvas::ColoursFor(nullptr), TerminalCanvas::Colours::Palette16);
+        EXPECT_EQ(front::TerminalCanvas::ColoursFor(other), front::TerminalCanvas::Colours::Palette16) << other;
+    EXPECT_EQ(front::TerminalCanvas::ColoursFor(nullptr), front::TerminalCanvas::Colours::Palette16);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(TerminalKeys, BytesAndSequencesAsBiosWords) {
         {"\xe2\x82\xac", {}},    // the euro sign has no code
         {"\x1b[", {}},           // cut short
     };
-    for (const Case& c : cases) EXPECT_EQ(host::DecodeTerminalKeys(c.bytes), c.words) << c.bytes.substr(1);
+    for (const Case& c : cases) EXPECT_EQ(front::DecodeTerminalKeys(c.bytes), c.words) << c.bytes.substr(1);
 }
 
 }  // namespace

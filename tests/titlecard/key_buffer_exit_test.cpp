@@ -13,24 +13,25 @@
 
 namespace {
 
-class KeysLeft : public host::RunObserver {
+class KeysLeft : public hw::model::RunObserver {
 public:
     void OnEnd(bool by_itself) override {
         std::fprintf(stderr, "ended %s at frame %u, keys left %d, next %04x\n", by_itself ? "by itself" : "cut short",
-                     unsigned(host::Run().frame()), host::TheBiosKeyBuffer().size(), host::TheBiosKeyBuffer().Peek());
+                     unsigned(hw::model::Run().frame()), hw::model::TheBiosKeyBuffer().size(),
+                     hw::model::TheBiosKeyBuffer().Peek());
     }
 };
 
 void RunShowWithTwoKeys() {
-    host::FmOptions fm;
+    hw::model::FmOptions fm;
     fm.card_present = false;
     std::string error;
-    if (!host::InstallFmCard(fm, &error)) std::abort();
-    host::Run().SetProcessEnd(std::exit);
+    if (!hw::model::InstallFmCard(fm, &error)) std::abort();
+    hw::model::Run().SetProcessEnd(std::exit);
     static KeysLeft keys_left;
-    host::Run().AddObserver(&keys_left);
-    host::Run().At(10, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
-    host::Run().At(20, [] { host::TheBiosKeyBuffer().Push(0x1C0D); });  // Enter
+    hw::model::Run().AddObserver(&keys_left);
+    hw::model::Run().At(10, [] { hw::model::TheBiosKeyBuffer().Push(hw::model::SpaceKey); });
+    hw::model::Run().At(20, [] { hw::model::TheBiosKeyBuffer().Push(0x1C0D); });  // Enter
     TitleCardMain();
 }
 

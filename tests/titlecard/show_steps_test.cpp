@@ -26,18 +26,18 @@ std::string& Calls() {
 // The call, the display frame it falls in, the cursor shape, and whether the screen
 // shows the exit line at its top-left.
 void Record(const std::string& call) {
-    const auto& memory = host::TheTextScreen().memory;
+    const auto& memory = hw::model::TheTextScreen().memory;
     const std::string exit_line =
         "-\x07 \x07"
         "b\x07u\x07r\x07p\x07 \x07-\x07";
     bool shows_exit_line = std::equal(exit_line.begin(), exit_line.end(), memory.begin());
     char shape[8];
-    std::snprintf(shape, sizeof shape, "%04x", host::TheTextScreen().cursor_shape);
-    Calls() +=
-        call + "@" + std::to_string(host::Run().frame()) + " cursor " + shape + (shows_exit_line ? " burp" : "") + ";";
+    std::snprintf(shape, sizeof shape, "%04x", hw::model::TheTextScreen().cursor_shape);
+    Calls() += call + "@" + std::to_string(hw::model::Run().frame()) + " cursor " + shape +
+               (shows_exit_line ? " burp" : "") + ";";
 }
 
-class PrintCalls : public host::RunObserver {
+class PrintCalls : public hw::model::RunObserver {
 public:
     void OnEnd(bool) override { std::fprintf(stderr, "calls: %s\n", Calls().c_str()); }
 };
@@ -45,10 +45,10 @@ public:
 void RunShow(bool card) {
     card_answers = card;
     static PrintCalls print_calls;
-    host::PrintDosTextOnTextScreen();
-    host::Run().SetProcessEnd(std::exit);
-    host::Run().AddObserver(&print_calls);
-    host::Run().At(30, [] { host::TheBiosKeyBuffer().Push(host::SpaceKey); });
+    hw::model::PrintDosTextOnTextScreen();
+    hw::model::Run().SetProcessEnd(std::exit);
+    hw::model::Run().AddObserver(&print_calls);
+    hw::model::Run().At(30, [] { hw::model::TheBiosKeyBuffer().Push(hw::model::SpaceKey); });
     TitleCardMain();
 }
 

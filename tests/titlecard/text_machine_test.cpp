@@ -10,14 +10,14 @@
 
 namespace {
 
-std::string Row(const host::TextScreen& screen, int row) {
+std::string Row(const hw::model::TextScreen& screen, int row) {
     std::string text;
     for (int column = 0; column < 80; ++column) text += char(screen.memory[(row * 80 + column) * 2]);
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 TEST(TextScreen, Mode03ClearsToGreySpacesWithTheNormalCursor) {
-    host::TextScreen screen;
+    hw::model::TextScreen screen;
     screen.memory.fill(0x41);
     screen.cursor_shape = 0x0800;
     screen.cursor_row = 5;
@@ -32,7 +32,7 @@ TEST(TextScreen, Mode03ClearsToGreySpacesWithTheNormalCursor) {
 }
 
 TEST(TextScreen, TeletypeHandlesLineBreaksWrapAndScroll) {
-    host::TextScreen screen;
+    hw::model::TextScreen screen;
     screen.SetMode03();
     screen.Write("- burp -\r\n");
     EXPECT_EQ(Row(screen, 0), "- burp -");
@@ -54,24 +54,24 @@ TEST(TextScreen, TeletypeHandlesLineBreaksWrapAndScroll) {
 }
 
 TEST(TextScreen, WhatDosPrintsLandsOnTheScreen) {
-    host::PrintDosTextOnTextScreen();
-    host::TheTextScreen().SetMode03();
-    host::ConsoleWrite("hello\r\n");
-    EXPECT_EQ(Row(host::TheTextScreen(), 0), "hello");
+    hw::model::PrintDosTextOnTextScreen();
+    hw::model::TheTextScreen().SetMode03();
+    hw::model::ConsoleWrite("hello\r\n");
+    EXPECT_EQ(Row(hw::model::TheTextScreen(), 0), "hello");
 }
 
 TEST(TextMemory, BlockMoveLandsAtTheOffsetAndStopsAtTheScreenEnd) {
-    host::TheTextScreen().SetMode03();
+    hw::model::TheTextScreen().SetMode03();
     const uint8_t bytes[4] = {'H', 0x1F, 'i', 0x1F};
     hw::WriteTextMemory(160, bytes, 4);
-    EXPECT_EQ(Row(host::TheTextScreen(), 1), "Hi");
-    EXPECT_EQ(host::TheTextScreen().memory[161], 0x1F);
+    EXPECT_EQ(Row(hw::model::TheTextScreen(), 1), "Hi");
+    EXPECT_EQ(hw::model::TheTextScreen().memory[161], 0x1F);
     hw::WriteTextMemory(3998, bytes, 4);  // the rest lies in the undisplayed part of the window
-    EXPECT_EQ(host::TheTextScreen().memory[3998], 'H');
+    EXPECT_EQ(hw::model::TheTextScreen().memory[3998], 'H');
 }
 
 TEST(BiosKeyBuffer, HoldsFifteenKeysOldestFirst) {
-    host::BiosKeyBuffer buffer;
+    hw::model::BiosKeyBuffer buffer;
     EXPECT_FALSE(buffer.Waiting());
     EXPECT_EQ(buffer.Pop(), 0);
     for (uint16_t key = 1; key <= 15; ++key) EXPECT_TRUE(buffer.Push(key));
@@ -87,10 +87,10 @@ TEST(BiosKeyBuffer, HoldsFifteenKeysOldestFirst) {
 }
 
 TEST(BiosKeyBuffer, IntSixteenPeeksThenReads) {
-    host::TheBiosKeyBuffer().Clear();
+    hw::model::TheBiosKeyBuffer().Clear();
     EXPECT_FALSE(hw::KeyWaiting());
-    host::TheBiosKeyBuffer().Push(host::SpaceKey);
-    host::TheBiosKeyBuffer().Push(0x1C0D);
+    hw::model::TheBiosKeyBuffer().Push(hw::model::SpaceKey);
+    hw::model::TheBiosKeyBuffer().Push(0x1C0D);
     EXPECT_TRUE(hw::KeyWaiting());
     EXPECT_TRUE(hw::KeyWaiting());
     EXPECT_EQ(hw::ReadKey(), 0x3920);
@@ -99,10 +99,10 @@ TEST(BiosKeyBuffer, IntSixteenPeeksThenReads) {
 }
 
 TEST(BiosKeyBuffer, ShiftKeysStoreNothing) {
-    EXPECT_EQ(host::BiosKeyWord(0x39, ' '), 0x3920);
-    EXPECT_EQ(host::BiosKeyWord(0x01, 0x1B), 0x011B);
-    EXPECT_EQ(host::BiosKeyWord(0x3B, 0), 0x3B00);  // F1: scan code only
-    for (uint8_t shift : {0x2A, 0x36, 0x1D, 0x38, 0x3A}) EXPECT_EQ(host::BiosKeyWord(shift, 0), 0) << int(shift);
+    EXPECT_EQ(hw::model::BiosKeyWord(0x39, ' '), 0x3920);
+    EXPECT_EQ(hw::model::BiosKeyWord(0x01, 0x1B), 0x011B);
+    EXPECT_EQ(hw::model::BiosKeyWord(0x3B, 0), 0x3B00);  // F1: scan code only
+    for (uint8_t shift : {0x2A, 0x36, 0x1D, 0x38, 0x3A}) EXPECT_EQ(hw::model::BiosKeyWord(shift, 0), 0) << int(shift);
 }
 
 }  // namespace

@@ -14,17 +14,18 @@ namespace {
 using Memory = std::array<uint8_t, 4000>;
 
 struct Picture {
-    std::vector<uint8_t> rgb = std::vector<uint8_t>(size_t(host::TextPictureWidth) * host::TextPictureHeight * 3);
+    std::vector<uint8_t> rgb =
+        std::vector<uint8_t>(size_t(hw::model::TextPictureWidth) * hw::model::TextPictureHeight * 3);
     uint32_t At(int x, int y) const {
-        const uint8_t* p = &rgb[(size_t(y) * host::TextPictureWidth + x) * 3];
+        const uint8_t* p = &rgb[(size_t(y) * hw::model::TextPictureWidth + x) * 3];
         return uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
     }
 };
 
 // A VGA as mode 03h leaves it: the DAC and palette registers the text colours come from.
-const host::Vga& TextModeVga() {
-    static host::Vga vga = [] {
-        host::Vga set;
+const hw::model::Vga& TextModeVga() {
+    static hw::model::Vga vga = [] {
+        hw::model::Vga set;
         set.SetMode(hw::VideoModeText80x25);
         return set;
     }();
@@ -33,7 +34,7 @@ const host::Vga& TextModeVga() {
 
 Picture Render(const Memory& memory) {
     Picture picture;
-    host::RenderTextScreen(TextModeVga(), memory, picture.rgb);
+    hw::model::RenderTextScreen(TextModeVga(), memory, picture.rgb);
     return picture;
 }
 
@@ -43,7 +44,7 @@ constexpr uint32_t Standard[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0
 
 TEST(TextRender, ColoursAreTheStandardSixteen) {
     for (int i = 0; i < 16; ++i) {
-        host::Rgb8 c = host::TextColour(TextModeVga(), i);
+        hw::model::Rgb8 c = hw::model::TextColour(TextModeVga(), i);
         EXPECT_EQ(uint32_t(c.red) << 16 | c.green << 8 | c.blue, Standard[i]) << "colour " << i;
     }
 }
@@ -61,7 +62,7 @@ TEST(TextRender, GlyphPixelsAndTheNinthColumnRule) {
         int code = cell & 0xFF, x0 = cell % 80 * 9, y0 = cell / 80 * 16;
         bool line_drawing = code >= 0xC0 && code <= 0xDF;
         for (int y = 0; y < 16; ++y) {
-            uint8_t bits = host::VgaFont8x16[code][y];
+            uint8_t bits = hw::model::VgaFont8x16[code][y];
             for (int x = 0; x < 9; ++x) {
                 bool on = x < 8 ? (bits >> (7 - x)) & 1 : line_drawing && (bits & 1);
                 ASSERT_EQ(picture.At(x0 + x, y0 + y), on ? Standard[0xE] : Standard[1])
@@ -89,7 +90,7 @@ TEST(TextRender, AttributeNibblesPickColoursAndBit7IsNotIntensity) {
 
 TEST(VgaFont, HoldsTheCodePageGlyphs) {
     auto blank = [](int code) {
-        for (uint8_t row : host::VgaFont8x16[code])
+        for (uint8_t row : hw::model::VgaFont8x16[code])
             if (row) return false;
         return true;
     };
@@ -100,8 +101,8 @@ TEST(VgaFont, HoldsTheCodePageGlyphs) {
         if (code != 0x20) {
             EXPECT_FALSE(blank(code)) << "code " << code;
         }
-    for (uint8_t row : host::VgaFont8x16[0xDB]) EXPECT_EQ(row, 0xFF);  // full block
-    EXPECT_EQ(host::VgaFont8x16[0xC4][7], 0xFF);                       // horizontal line through the middle
+    for (uint8_t row : hw::model::VgaFont8x16[0xDB]) EXPECT_EQ(row, 0xFF);  // full block
+    EXPECT_EQ(hw::model::VgaFont8x16[0xC4][7], 0xFF);                       // horizontal line through the middle
 }
 
 // The line and block characters the card is drawn with, and their neighbours, by the
@@ -148,7 +149,8 @@ TEST(VgaFont, LineAndBlockCodesHaveTheirShapes) {
         {0xFA, "small centred dot",
          [&](Rows r) { return count(r, blank) >= 14 && count(r, [](uint8_t x) { return x == 0x18; }) >= 1; }},
     };
-    for (const Case& c : cases) EXPECT_TRUE(c.holds(host::VgaFont8x16[c.code])) << std::hex << c.code << " " << c.shape;
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.holds(hw::model::VgaFont8x16[c.code])) << std::hex << c.code << " " << c.shape;
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ const std::string Blank = "................\n";
 // A complete art text with every glyph empty but the given rows of `glyph`.
 std::string Art(char glyph = 0, const std::string& rows = "") {
     std::string text = "; test art\n";
-    for (const char* c = host::GlyphOrder; *c; ++c) {
+    for (const char* c = tools::GlyphOrder; *c; ++c) {
         text += std::string("[") + *c + "]\n";
         if (*c == glyph) {
             text += rows;
         } else {
-            for (int y = 0; y < host::GlyphRows; ++y) text += Blank;
+            for (int y = 0; y < tools::GlyphRows; ++y) text += Blank;
         }
     }
     return text;
@@ -32,9 +32,9 @@ std::string Rows(const std::string& first, int blank_after) {
 
 TEST(FontArt, CellsLandAtTheirStripBytes) {
     // "Z" is cell 25: bytes 50 and 51 of each row.
-    host::FontStrip strip;
+    tools::FontStrip strip;
     std::string error;
-    ASSERT_TRUE(host::ParseFontArt(Art('Z', Rows("#............#..\n", 15) + "........#.......\n"), strip, error))
+    ASSERT_TRUE(tools::ParseFontArt(Art('Z', Rows("#............#..\n", 15) + "........#.......\n"), strip, error))
         << error;
     EXPECT_EQ(strip[50], 0x80);
     EXPECT_EQ(strip[51], 0x04);
@@ -64,9 +64,9 @@ TEST(FontArt, BadArtNamesTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host::FontStrip strip;
+        tools::FontStrip strip;
         std::string error;
-        EXPECT_FALSE(host::ParseFontArt(c.text, strip, error));
+        EXPECT_FALSE(tools::ParseFontArt(c.text, strip, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }

@@ -14,10 +14,10 @@
 
 namespace {
 
-host::FontStrip StripFromArt() {
-    host::FontStrip strip;
+tools::FontStrip StripFromArt() {
+    tools::FontStrip strip;
     std::string error;
-    EXPECT_TRUE(host::ReadFontArt(FONT_ART_PATH, strip, error)) << error;
+    EXPECT_TRUE(tools::ReadFontArt(FONT_ART_PATH, strip, error)) << error;
     return strip;
 }
 
@@ -26,7 +26,7 @@ std::vector<uint8_t> StoredBlock() { return {PackedBlock, PackedBlock + PackedBl
 // Rows of the glyph in cell k, leftmost pixel in the top bit.
 std::vector<uint16_t> GlyphRowsOf(const std::vector<uint8_t>& strip, int cell) {
     std::vector<uint16_t> rows;
-    for (int y = 0; y < host::GlyphRows; ++y) {
+    for (int y = 0; y < tools::GlyphRows; ++y) {
         rows.push_back(static_cast<uint16_t>(strip[y * 80 + cell * 2] << 8 | strip[y * 80 + cell * 2 + 1]));
     }
     return rows;
@@ -65,9 +65,9 @@ TEST(StoredFont, FirstStepsAssignAndWriteAsTheOpeningCodesSay) {
 }
 
 TEST(StoredFont, UnpacksIntoExactlyTheStripOfTheFontArt) {
-    const host::FontStrip strip = StripFromArt();
-    GuardedOutput out(host::StripBytes);
-    UnpackBlock(PackedBlock, PackedBlockSize, out.output(), host::StripBytes);
+    const tools::FontStrip strip = StripFromArt();
+    GuardedOutput out(tools::StripBytes);
+    UnpackBlock(PackedBlock, PackedBlockSize, out.output(), tools::StripBytes);
     EXPECT_TRUE(out.GuardsIntact());
     EXPECT_EQ(out.Output(), std::vector<uint8_t>(strip.begin(), strip.end()));
 
@@ -75,40 +75,40 @@ TEST(StoredFont, UnpacksIntoExactlyTheStripOfTheFontArt) {
     EXPECT_EQ(0, std::memcmp(out.output(), first_row, sizeof first_row));
 
     // The run ends on the block's last byte, with only the fill bits left over.
-    host::PackedBlockData packed;
+    tools::PackedBlockData packed;
     std::string error;
-    ASSERT_TRUE(host::PackBlock(strip, packed, error));
+    ASSERT_TRUE(tools::PackBlock(strip, packed, error));
     const UnpackWork& w = UnpackWorkArea;
     EXPECT_EQ(w.InputPosition, PackedBlock + PackedBlockSize);
     EXPECT_EQ(w.BitsLeft, packed.figures.fill_bits);
     EXPECT_EQ(w.BitBuffer, 0);
     EXPECT_EQ(w.LastEntry, packed.figures.last_entry);
     EXPECT_EQ(w.CurrentCode, packed.figures.last_code);
-    EXPECT_EQ(w.WrittenCount, host::StripBytes);
+    EXPECT_EQ(w.WrittenCount, tools::StripBytes);
 }
 
 TEST(StoredFont, PackerMakesTheStoredBlockFromTheArt) {
-    host::PackedBlockData packed;
+    tools::PackedBlockData packed;
     std::string error;
-    ASSERT_TRUE(host::PackBlock(StripFromArt(), packed, error)) << error;
+    ASSERT_TRUE(tools::PackBlock(StripFromArt(), packed, error)) << error;
     EXPECT_EQ(packed.bytes, StoredBlock());
     EXPECT_EQ(packed.figures.escapes, 1);
     EXPECT_EQ(packed.figures.passed_over, std::vector<int>{511});
 }
 
 TEST(StoredFont, GlyphsWithFixedPixels) {
-    const host::FontStrip strip = StripFromArt();
+    const tools::FontStrip strip = StripFromArt();
     const std::vector<uint8_t> bytes(strip.begin(), strip.end());
     std::vector<uint16_t> a = {0x7FF8, 0xF87C, 0xF87C, 0xF87C, 0xFFFC};
-    a.resize(host::GlyphRows, 0xF87C);
+    a.resize(tools::GlyphRows, 0xF87C);
     EXPECT_EQ(GlyphRowsOf(bytes, 0), a);
 
-    std::vector<uint16_t> dot(host::GlyphRows - 5, 0);
-    dot.resize(host::GlyphRows, 0xF000);
+    std::vector<uint16_t> dot(tools::GlyphRows - 5, 0);
+    dot.resize(tools::GlyphRows, 0xF000);
     EXPECT_EQ(GlyphRowsOf(bytes, 39), dot);
 
     // Every glyph keeps the two rightmost columns of its cell clear.
-    for (int cell = 0; cell < host::GlyphCount; ++cell) {
+    for (int cell = 0; cell < tools::GlyphCount; ++cell) {
         for (uint16_t row : GlyphRowsOf(bytes, cell)) EXPECT_EQ(row & 0x0003, 0) << "cell " << cell;
     }
 }

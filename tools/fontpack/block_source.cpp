@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace host {
+namespace tools {
 
 std::string PackedBlockSource(const std::vector<uint8_t>& block) {
     std::string s =
@@ -23,4 +23,4 @@ std::string PackedBlockSource(const std::vector<uint8_t>& block) {
     return s;
 }
 
-}  // namespace host
+}  // namespace tools

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace tools {
 
 std::string PackedBlockSource(const std::vector<uint8_t>& block);
 
-}  // namespace host
+}  // namespace tools

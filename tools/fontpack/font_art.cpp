@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace host {
+namespace tools {
 namespace {
 
 // Cells keep their two rightmost columns clear: the gap between characters.
@@ -75,4 +75,4 @@ bool ReadFontArt(const std::string& path, FontStrip& strip, std::string& error) 
     return true;
 }
 
-}  // namespace host
+}  // namespace tools

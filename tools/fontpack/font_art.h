@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace host {
+namespace tools {
 
 constexpr int GlyphColumns = 16;
 constexpr int GlyphRows = 17;
@@ -24,4 +24,4 @@ bool ParseFontArt(const std::string& text, FontStrip& strip, std::string& error)
 // Reads and parses a font art file; `error` names the file on failure.
 bool ReadFontArt(const std::string& path, FontStrip& strip, std::string& error);
 
-}  // namespace host
+}  // namespace tools

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "base/command_line.h"
 #include "base/atomic_file.h"
+#include "base/command_line.h"
 #include "tools/fontpack/block_source.h"
 #include "tools/fontpack/font_art.h"
 #include "tools/fontpack/lzw_packer.h"
@@ -18,7 +18,7 @@ namespace {
 
 // The block's source replaces the old one whole, or not at all.
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
-    return host::WriteWholeFile(path, text, &error);
+    return base::WriteWholeFile(path, text, &error);
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     app.add_option("OUTPUT", output_path, "the source file to write, e.g. sphereintro/data/packed_font.cpp")
         ->required();
     app.add_flag("-q,--quiet", quiet, "print nothing on success");
-    host::ParseOrExit(app, argc, argv);
+    base::ParseOrExit(app, argc, argv);
 
     // Paths that cannot be read or written: 2, as for bad options; bad art: 1.
     std::string error;
@@ -44,19 +44,19 @@ int main(int argc, char** argv) {
         std::cerr << "fontpack: " << font_path << ": cannot be read\n";
         return 2;
     }
-    host::FontStrip strip;
-    host::PackedBlockData packed;
-    if (!host::ReadFontArt(font_path, strip, error) || !host::PackBlock(strip, packed, error)) {
+    tools::FontStrip strip;
+    tools::PackedBlockData packed;
+    if (!tools::ReadFontArt(font_path, strip, error) || !tools::PackBlock(strip, packed, error)) {
         std::cerr << "fontpack: " << error << "\n";
         return 1;
     }
-    if (!WriteWhole(output_path, host::PackedBlockSource(packed.bytes), error)) {
+    if (!WriteWhole(output_path, tools::PackedBlockSource(packed.bytes), error)) {
         std::cerr << "fontpack: " << error << "\n";
         return 2;
     }
     if (!quiet) {
         std::cout << "wrote " << output_path << ": " << strip.size() << " bytes of strip packed\n"
-                  << host::DescribeFigures(packed.figures);
+                  << tools::DescribeFigures(packed.figures);
     }
     return 0;
 }

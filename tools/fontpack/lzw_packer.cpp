@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-namespace host {
+namespace tools {
 namespace {
 
 constexpr int DictionarySize = 4096;
@@ -213,4 +213,4 @@ std::string DescribeFigures(const PackFigures& f) {
     return s;
 }
 
-}  // namespace host
+}  // namespace tools

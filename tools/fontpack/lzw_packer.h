@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace tools {
 
 struct PackFigures {
     int block_bytes = 0;  // length field and code stream
@@ -40,4 +40,4 @@ bool PackBlock(std::span<const uint8_t> data, PackedBlockData& packed, std::stri
 // The figures as lines for people to read.
 std::string DescribeFigures(const PackFigures& figures);
 
-}  // namespace host
+}  // namespace tools

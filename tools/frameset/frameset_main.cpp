@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "base/command_line.h"
 #include "base/atomic_file.h"
+#include "base/command_line.h"
 #include "tools/frameset/card_layout.h"
 #include "tools/frameset/card_text.h"
 
@@ -38,7 +38,7 @@ std::string Source(const std::array<frameset::Screen, frameset::ScreenCount>& sc
 
 // The table replaces the old one whole, or not at all.
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
-    return host::WriteWholeFile(path, text, &error);
+    return base::WriteWholeFile(path, text, &error);
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     std::string card_path, output_path;
     app.add_option("CARD", card_path, "the card's texts, e.g. titlecard/data/card.txt")->required();
     app.add_option("OUTPUT", output_path, "the source file to write, e.g. titlecard/data/frame_set.cpp")->required();
-    host::ParseOrExit(app, argc, argv);
+    base::ParseOrExit(app, argc, argv);
     // Exit code 2 for a path that cannot be read or written, 1 for a faulty card.
     std::error_code ignored;
     if (std::filesystem::is_directory(card_path.c_str(), ignored) || !std::ifstream(card_path.c_str())) {

@@ -9,7 +9,7 @@
 #include "tools/intro_tables/source_file.h"
 #include "tools/intro_tables/source_lines.h"
 
-namespace host {
+namespace tools {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,4 +70,4 @@ std::string ColourTablesSource(const fs::path& path) {
            "const uint8_t PaletteTable[17] = {\n" + NumberRows(*palette, 17) + "};\n";
 }
 
-}  // namespace host
+}  // namespace tools

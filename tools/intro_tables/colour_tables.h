@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-namespace host {
+namespace tools {
 
 // The source file of the colour tables, read from `path`; throws Failure with
 // "colours.txt:N: what is wrong" on bad input.
 std::string ColourTablesSource(const std::filesystem::path& path);
 
-}  // namespace host
+}  // namespace tools

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-namespace host {
+namespace tools {
 
 class Failure {
 public:
@@ -15,4 +15,4 @@ private:
     std::string message_;
 };
 
-}  // namespace host
+}  // namespace tools

@@ -25,7 +25,7 @@
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    using namespace host;
+    using namespace tools;
     CLI::App app{
         "Writes the sphere intro's stored tables (sine, rows, sphere model, colours, sign-off line,\n"
         "page text) as C++ sources into OUTPUT_DIR, reading colours.txt, sign_off.txt and\n"
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     std::string source_dir, output_dir;
     app.add_option("SOURCE_DIR", source_dir, "the folder of the readable sources")->required();
     app.add_option("OUTPUT_DIR", output_dir, "the folder the tables are written into")->required();
-    host::ParseOrExit(app, argc, argv);
+    base::ParseOrExit(app, argc, argv);
     fs::path source = source_dir, output = output_dir;
     try {
         if (!fs::is_directory(output)) throw Failure("no such folder: " + output.string());

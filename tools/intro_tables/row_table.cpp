@@ -4,7 +4,7 @@
 
 #include "tools/intro_tables/source_file.h"
 
-namespace host {
+namespace tools {
 namespace {
 
 constexpr int Rows = 400;
@@ -19,4 +19,4 @@ std::string RowTableSource() {
            "const uint16_t RowTable[RowTableSize] = {\n" + NumberRows(rows, 12) + "};\n";
 }
 
-}  // namespace host
+}  // namespace tools

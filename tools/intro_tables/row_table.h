@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-namespace host {
+namespace tools {
 
 // The source file of the stored RowTable.
 std::string RowTableSource();
 
-}  // namespace host
+}  // namespace tools

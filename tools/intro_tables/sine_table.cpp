@@ -4,7 +4,7 @@
 
 #include "tools/intro_tables/source_file.h"
 
-namespace host {
+namespace tools {
 
 std::vector<int> SineValues() {
     std::vector<int> values;
@@ -20,4 +20,4 @@ std::string SineTableSource(const std::vector<int>& sine) {
            "const int16_t SineTable[SineTableSize] = {\n" + NumberRows(sine, 12) + "};\n";
 }
 
-}  // namespace host
+}  // namespace tools

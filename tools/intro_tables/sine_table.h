@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace tools {
 
 constexpr int SineEntries = 1284;
 constexpr int AngleSteps = 1024;
@@ -15,4 +15,4 @@ std::vector<int> SineValues();
 // The source file of the stored SineTable.
 std::string SineTableSource(const std::vector<int>& sine);
 
-}  // namespace host
+}  // namespace tools

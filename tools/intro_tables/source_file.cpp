@@ -5,7 +5,7 @@
 #include "base/atomic_file.h"
 #include "tools/intro_tables/failure.h"
 
-namespace host {
+namespace tools {
 
 namespace fs = std::filesystem;
 
@@ -30,7 +30,7 @@ std::string Literal(const std::string& text) {
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::string error;
-    if (!WriteWholeFile(path.string(), text, &error)) throw Failure(error);
+    if (!base::WriteWholeFile(path.string(), text, &error)) throw Failure(error);
 }
 
-}  // namespace host
+}  // namespace tools

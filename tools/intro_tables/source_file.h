@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace tools {
 
 // The first line of every generated file, naming what it was made from.
 std::string Header(const std::string& source);
@@ -30,4 +30,4 @@ std::string Literal(const std::string& text);
 // no half-written file; throws Failure("cannot write PATH").
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
-}  // namespace host
+}  // namespace tools

@@ -4,7 +4,7 @@
 
 #include "tools/intro_tables/failure.h"
 
-namespace host {
+namespace tools {
 
 namespace fs = std::filesystem;
 
@@ -29,4 +29,4 @@ std::string Where(const fs::path& path, size_t index) {
     return path.filename().string() + ":" + std::to_string(index + 1);
 }
 
-}  // namespace host
+}  // namespace tools

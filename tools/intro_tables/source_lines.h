@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace tools {
 
 // The file's lines without their line ends (LF or CR LF); throws
 // Failure("cannot read PATH").
@@ -18,4 +18,4 @@ bool IsCommentOrBlank(const std::string& line);
 // "name:N" for the line at `index` (counted from 0) of the file.
 std::string Where(const std::filesystem::path& path, size_t index);
 
-}  // namespace host
+}  // namespace tools

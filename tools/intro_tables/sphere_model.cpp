@@ -7,7 +7,7 @@
 #include "tools/intro_tables/sine_table.h"
 #include "tools/intro_tables/source_file.h"
 
-namespace host {
+namespace tools {
 namespace {
 
 constexpr size_t ModelSize = 256;
@@ -78,4 +78,4 @@ std::string SphereModelSource(const std::vector<Point>& points) {
     return text + "};\n";
 }
 
-}  // namespace host
+}  // namespace tools

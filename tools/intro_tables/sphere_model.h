@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace tools {
 
 struct Point {
     int x, y, z;
@@ -17,4 +17,4 @@ std::vector<Point> ModelPoints(const std::vector<int>& sine);
 // The source file of the stored SphereModel.
 std::string SphereModelSource(const std::vector<Point>& points);
 
-}  // namespace host
+}  // namespace tools

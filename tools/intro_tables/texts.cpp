@@ -7,7 +7,7 @@
 #include "tools/intro_tables/source_file.h"
 #include "tools/intro_tables/source_lines.h"
 
-namespace host {
+namespace tools {
 namespace {
 
 namespace fs = std::filesystem;
@@ -64,4 +64,4 @@ std::string PageTextSource(const fs::path& path) {
     return out;
 }
 
-}  // namespace host
+}  // namespace tools

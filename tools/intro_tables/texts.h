@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace host {
+namespace tools {
 
 // The source file of the stored SignOffLine: the one line, then CR LF and the
 // "$" that ends a DOS print string. Throws Failure on bad input.
@@ -14,4 +14,4 @@ std::string SignOffSource(const std::filesystem::path& path);
 // between two "|". Throws Failure on bad input.
 std::string PageTextSource(const std::filesystem::path& path);
 
-}  // namespace host
+}  // namespace tools

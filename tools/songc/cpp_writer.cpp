@@ -4,7 +4,7 @@
 
 #include "tools/songc/module_builder.h"
 
-namespace host::songc {
+namespace tools::songc {
 namespace {
 
 void Bytes(std::string& out, const std::vector<uint8_t>& module, size_t at, size_t count) {
@@ -53,4 +53,4 @@ std::string ModuleAsCpp(const std::vector<uint8_t>& module, const Score& score, 
     return out;
 }
 
-}  // namespace host::songc
+}  // namespace tools::songc

@@ -8,9 +8,9 @@
 
 #include "tools/songc/score.h"
 
-namespace host::songc {
+namespace tools::songc {
 
 // `score_path` is named in the file's first line, as the source to edit.
 std::string ModuleAsCpp(const std::vector<uint8_t>& module, const Score& score, const std::string& score_path);
 
-}  // namespace host::songc
+}  // namespace tools::songc

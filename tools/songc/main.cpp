@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "base/command_line.h"
 #include "base/atomic_file.h"
+#include "base/command_line.h"
 #include "tools/songc/cpp_writer.h"
 #include "tools/songc/module_builder.h"
 #include "tools/songc/score_parser.h"
@@ -32,7 +32,7 @@ bool ReadFile(const std::string& path, std::string& text) {
 // The output replaces the old file whole, or not at all.
 bool WriteFileWhole(const std::string& path, const std::string& bytes, std::string& error) {
     std::string problem;
-    if (host::WriteWholeFile(path, bytes, &problem)) return true;
+    if (base::WriteWholeFile(path, bytes, &problem)) return true;
     error = "cannot write " + problem;
     return false;
 }
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     app.add_option("--cpp", cpp_path, "write the module as C++ source of the SongModule table");
     app.add_option("--hsc", hsc_path, "write the module's raw bytes, for hscplay");
     app.add_option("--source-name", source_name, "the score's path as named in the C++ file (default: SCORE)");
-    host::ParseOrExit(app, argc, argv);
+    base::ParseOrExit(app, argc, argv);
 
     // Each output is written whole by renaming over its path: one that names the
     // score, or the other output, would replace it.
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         std::cerr << "songc: cannot read " << score_path << "\n";
         return 2;
     }
-    auto parsed = host::songc::ParseScore(text);
+    auto parsed = tools::songc::ParseScore(text);
     if (!parsed.score) {
         std::cerr << score_path;
         if (parsed.error.line) std::cerr << ":" << parsed.error.line;
@@ -75,11 +75,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto& score = *parsed.score;
-    auto module = host::songc::BuildModule(score);
+    auto module = tools::songc::BuildModule(score);
 
     std::string error;
     if (!cpp_path.empty()) {
-        auto cpp = host::songc::ModuleAsCpp(module, score, source_name.empty() ? score_path : source_name);
+        auto cpp = tools::songc::ModuleAsCpp(module, score, source_name.empty() ? score_path : source_name);
         if (!WriteFileWhole(cpp_path, cpp, error)) {
             std::cerr << "songc: " << error << "\n";
             return 2;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace host::songc {
+namespace tools::songc {
 namespace {
 
 uint8_t FlagsAndMultiple(const Operator& op) {
@@ -62,4 +62,4 @@ std::vector<uint8_t> BuildModule(const Score& score) {
     return module;
 }
 
-}  // namespace host::songc
+}  // namespace tools::songc

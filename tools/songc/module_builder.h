@@ -8,11 +8,11 @@
 
 #include "tools/songc/score.h"
 
-namespace host::songc {
+namespace tools::songc {
 
 // The 12 bytes of one instrument as the player loads them into the chip.
 std::array<uint8_t, fm::InstrumentBytes> InstrumentRecord(const Instrument& instrument);
 
 std::vector<uint8_t> BuildModule(const Score& score);
 
-}  // namespace host::songc
+}  // namespace tools::songc

@@ -10,7 +10,7 @@
 
 #include "hw/fm/module_layout.h"
 
-namespace host::songc {
+namespace tools::songc {
 
 // One OPL2 operator's settings, in the chip's own units.
 struct Operator {
@@ -62,4 +62,4 @@ struct Score {
     int order_line = 0;
 };
 
-}  // namespace host::songc
+}  // namespace tools::songc

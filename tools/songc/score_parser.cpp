@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace host::songc {
+namespace tools::songc {
 namespace {
 
 // Thrown inside the parser only; ParseScore turns it into a ScoreError.
@@ -436,4 +436,4 @@ ParseResult ParseScore(std::string_view text) {
     }
 }
 
-}  // namespace host::songc
+}  // namespace tools::songc

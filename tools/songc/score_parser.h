@@ -7,7 +7,7 @@
 
 #include "tools/songc/score.h"
 
-namespace host::songc {
+namespace tools::songc {
 
 struct ScoreError {
     int line = 0;  // 1-based; 0 when the fault is not on one line
@@ -23,4 +23,4 @@ struct ParseResult {
 // list plays defined, the order list ending in a jump.
 ParseResult ParseScore(std::string_view text);
 
-}  // namespace host::songc
+}  // namespace tools::songc

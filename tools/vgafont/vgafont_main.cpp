@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "base/command_line.h"
 #include "base/atomic_file.h"
+#include "base/command_line.h"
 #include "tools/vgafont/psf_font.h"
 
 namespace {
@@ -22,7 +22,7 @@ using Glyphs = std::array<std::array<uint8_t, GlyphRows>, Codes>;
 std::string Source(const std::string& origin, const Glyphs& glyphs) {
     std::ostringstream out;
     out << "// Generated at build time by tools/vgafont from " << origin
-        << ".\n#include \"hw/model/vga/vga_font.h\"\n\nnamespace host {\n\n"
+        << ".\n#include \"hw/model/vga/vga_font.h\"\n\nnamespace hw::model {\n\n"
         << "const uint8_t VgaFont8x16[256][16] = {\n";
     char hex[8];
     for (int code = 0; code < Codes; ++code) {
@@ -34,7 +34,7 @@ std::string Source(const std::string& origin, const Glyphs& glyphs) {
         std::snprintf(hex, sizeof hex, "%02Xh", code);
         out << "},  // " << hex << "\n";
     }
-    out << "};\n\n}  // namespace host\n";
+    out << "};\n\n}  // namespace hw::model\n";
     return out.str();
 }
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     app.add_option("OUTPUT", output_path, "the source file to write")->required();
     app.add_option("FONT", font_path, "a PSF font (.psf or .psf.gz) of 256 glyphs in code page 437 order")->required();
     app.add_option("GLYPHS", glyphs_path, "glyph art of the codes the VGA draws otherwise")->required();
-    host::ParseOrExit(app, argc, argv);
+    base::ParseOrExit(app, argc, argv);
     vgafont::PsfFont font;
     std::string error;
     if (!vgafont::ReadPsfFont(font_path, font, error)) {
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     }
     std::string origin = std::filesystem::path(font_path).filename().string() + " and " +
                          std::filesystem::path(glyphs_path).filename().string();
-    if (!host::WriteWholeFile(output_path, Source(origin, glyphs), &error)) {
+    if (!base::WriteWholeFile(output_path, Source(origin, glyphs), &error)) {
         std::fprintf(stderr, "vgafont: %s\n", error.c_str());
         return 2;
     }

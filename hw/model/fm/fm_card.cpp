@@ -5,7 +5,7 @@
 #include "hw/fm/hsc_player.h"
 #include "hw/fm/opl_sink.h"
 
-namespace host {
+namespace hw::model {
 
 namespace {
 // The card on the bus: where the song player's register writes go.
@@ -139,12 +139,12 @@ void FmCard::Generate(int16_t* out, size_t count) {
     if (sample_recorder_) sample_recorder_(out, count);
 }
 
-}  // namespace host
+}  // namespace hw::model
 
 namespace fm {
 
 void OplWrite(uint16_t reg, uint8_t value) {
-    if (host::card_on_bus != nullptr) host::card_on_bus->Write(reg, value);
+    if (hw::model::card_on_bus != nullptr) hw::model::card_on_bus->Write(reg, value);
 }
 
 }  // namespace fm

@@ -12,7 +12,7 @@
 #include "hw/model/fm/opl_emulator.h"
 #include "hw/model/fm/timer_schedule.h"
 
-namespace host {
+namespace hw::model {
 
 class FmCard {
 public:
@@ -113,4 +113,4 @@ private:
     std::vector<std::pair<uint16_t, uint8_t>> held_writes_;
 };
 
-}  // namespace host
+}  // namespace hw::model

@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "base/output_path.h"
-#include "output/card_recorder.h"
 #include "front/frame_lock.h"
 #include "hw/model/fm/installed_card.h"
 #include "hw/model/run_control.h"
+#include "output/card_recorder.h"
 
-namespace host {
+namespace hw::model {
 
 namespace {
 
@@ -20,11 +20,11 @@ class FmRunObserver : public RunObserver {
 public:
     FmRunObserver(InstalledCard& installed, FramePeriod period) : installed_(installed), period_(period) {}
 
-    CardRecorder recorder;
+    output::CardRecorder recorder;
 
     void OnRetrace(uint64_t frame) override {
         const uint64_t frame_samples = SamplesBeforeFrame(frame, period_, FmCard::SampleRateHz);
-        SdlAudio& audio = installed_.audio;
+        front::SdlAudio& audio = installed_.audio;
         if (audio.is_open() && audio.lost()) {
             // The card's time follows the frames from here, silently.
             std::fprintf(stderr, "%s: the sound device went away; the music goes on silently\n",
@@ -34,12 +34,13 @@ public:
         if (audio.is_open() && !lock_) {
             // The card's time begins with the first frame's, not while the
             // window and the program get going.
-            const double lead = audio.buffer_ms() * FmCard::SampleRateHz / 1000 + Resampler::LookaheadInputSamples;
+            const double lead =
+                audio.buffer_ms() * FmCard::SampleRateHz / 1000 + output::Resampler::LookaheadInputSamples;
             lock_.emplace(FmCard::SampleRateHz, lead);
             audio.Pause(false);
         }
         if (audio.is_open()) {
-            FrameLock::Steer steer = lock_->OnRetrace(frame_samples, audio.source_samples());
+            front::FrameLock::Steer steer = lock_->OnRetrace(frame_samples, audio.source_samples());
             audio.SetSpeed(steer.speed);
             if (steer.move != 0) audio.Move(steer.move);
             return;
@@ -68,7 +69,7 @@ private:
 
     InstalledCard& installed_;
     FramePeriod period_;
-    std::optional<FrameLock> lock_;  // from the first retrace with a sound device
+    std::optional<front::FrameLock> lock_;  // from the first retrace with a sound device
 };
 
 }  // namespace
@@ -92,7 +93,7 @@ bool CheckFmOptions(const FmOptions& options, std::string* error) {
         return false;
     }
     for (const std::string* path : {&options.wav_path, &options.opl_log_path}) {
-        if (!path->empty() && !CheckOutputPath(*path, error)) return false;
+        if (!path->empty() && !base::CheckOutputPath(*path, error)) return false;
     }
     return true;
 }
@@ -130,4 +131,4 @@ bool InstallFmCard(const FmOptions& options, std::string* error) {
 
 void PauseMusic(bool paused) { TheInstalledCard().audio.Pause(paused); }
 
-}  // namespace host
+}  // namespace hw::model

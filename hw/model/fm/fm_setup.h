@@ -9,7 +9,7 @@
 
 #include "hw/model/virtual_clock.h"
 
-namespace host {
+namespace hw::model {
 
 struct FmOptions {
     bool card_present = true;     // false: DetectCard finds no card (--no-sound)
@@ -45,4 +45,4 @@ bool InstallFmCard(const FmOptions& options, std::string* error);
 // card's time headless). Nothing without a sound device.
 void PauseMusic(bool paused);
 
-}  // namespace host
+}  // namespace hw::model

@@ -7,16 +7,16 @@
 #include <memory>
 #include <vector>
 
-#include "hw/model/fm/fm_card.h"
 #include "front/sdl/sdl_audio.h"
+#include "hw/model/fm/fm_card.h"
 
-namespace host {
+namespace hw::model {
 
 struct InstalledCard {
     std::unique_ptr<FmCard> card;
     bool answers = false;       // what DetectCard reports
     std::vector<uint8_t> song;  // played in place of the program's module when not empty
-    SdlAudio audio;             // open while the sound device drives the card
+    front::SdlAudio audio;      // open while the sound device drives the card
 };
 
 InstalledCard& TheInstalledCard();
@@ -30,7 +30,7 @@ public:
     CardLock& operator=(const CardLock&) = delete;
 
 private:
-    SdlAudio& audio_;
+    front::SdlAudio& audio_;
 };
 
-}  // namespace host
+}  // namespace hw::model

@@ -7,7 +7,7 @@
 #include <adplug/nemuopl.h>
 #include <adplug/wemuopl.h>
 
-namespace host {
+namespace hw::model {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::unique_ptr<OplEmulator> MakeSilentOpl() {
     return std::unique_ptr<OplEmulator>(new OplEmulator(std::make_unique<SilentChip>(), false));
 }
 
-}  // namespace host
+}  // namespace hw::model

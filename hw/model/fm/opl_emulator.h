@@ -15,7 +15,7 @@
 
 class Copl;
 
-namespace host {
+namespace hw::model {
 
 class OplEmulator {
 public:
@@ -50,4 +50,4 @@ std::unique_ptr<OplEmulator> MakeOplEmulator(std::string_view name, uint32_t sam
 // log that nobody hears.
 std::unique_ptr<OplEmulator> MakeSilentOpl();
 
-}  // namespace host
+}  // namespace hw::model

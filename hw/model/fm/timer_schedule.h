@@ -10,7 +10,7 @@
 
 #include "hw/model/virtual_clock.h"
 
-namespace host {
+namespace hw::model {
 
 // The sample that tick `tick` falls on, straight from the definition.
 inline constexpr uint64_t TickSample(uint64_t tick, uint64_t sample_rate_hz) {
@@ -49,4 +49,4 @@ private:
     uint64_t next_fraction_ = step_fraction_;
 };
 
-}  // namespace host
+}  // namespace hw::model

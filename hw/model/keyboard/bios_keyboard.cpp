@@ -1,6 +1,6 @@
 #include "hw/model/keyboard/bios_keyboard.h"
 
-namespace host {
+namespace hw::model {
 
 bool BiosKeyBuffer::Push(uint16_t key) {
     if (count_ == Capacity) return false;
@@ -52,4 +52,4 @@ uint16_t BiosKeyWord(uint8_t scan_code, uint8_t character) {
     }
 }
 
-}  // namespace host
+}  // namespace hw::model

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace host {
+namespace hw::model {
 
 class BiosKeyBuffer {
 public:
@@ -41,4 +41,4 @@ inline constexpr uint16_t RightArrowKey = 0x4D00;
 // high byte, the character (or 0) in the low byte. Shift, Ctrl and Alt store nothing: 0.
 uint16_t BiosKeyWord(uint8_t scan_code, uint8_t character);
 
-}  // namespace host
+}  // namespace hw::model

@@ -4,10 +4,10 @@
 
 namespace hw {
 
-bool KeyWaiting() { return host::TheBiosKeyBuffer().Waiting(); }
+bool KeyWaiting() { return hw::model::TheBiosKeyBuffer().Waiting(); }
 
 // The real service waits for a key; the program only reads after KeyWaiting, and a
 // headless run has no one to type, so an empty buffer gives 0 instead of a hang.
-uint16_t ReadKey() { return host::TheBiosKeyBuffer().Pop(); }
+uint16_t ReadKey() { return hw::model::TheBiosKeyBuffer().Pop(); }
 
 }  // namespace hw

@@ -1,6 +1,6 @@
 #include "hw/model/keyboard/keyboard_controller.h"
 
-namespace host {
+namespace hw::model {
 
 void KeyboardController::Receive(uint8_t scan_code) {
     // One byte sits in the controller's output buffer, the keyboard holds the rest.
@@ -20,4 +20,4 @@ KeyboardController& TheKeyboardController() {
     return controller;
 }
 
-}  // namespace host
+}  // namespace hw::model

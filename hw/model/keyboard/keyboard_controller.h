@@ -12,7 +12,7 @@
 
 #include "hw/keyboard.h"
 
-namespace host {
+namespace hw::model {
 
 using hw::EscMakeCode;
 using hw::KeyboardDataPort;
@@ -44,4 +44,4 @@ private:
 
 KeyboardController& TheKeyboardController();
 
-}  // namespace host
+}  // namespace hw::model

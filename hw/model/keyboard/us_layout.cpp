@@ -1,6 +1,6 @@
 #include "hw/model/keyboard/us_layout.h"
 
-namespace host {
+namespace hw::model {
 
 namespace {
 
@@ -28,4 +28,4 @@ uint8_t UsLayoutScanCode(uint8_t character) {
     return 0;
 }
 
-}  // namespace host
+}  // namespace hw::model

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace host {
+namespace hw::model {
 
 // The character of key `scan_code` with or without Shift; 0 for keys without one
 // (Ctrl, Shift, Alt) and codes past the space bar.
@@ -14,4 +14,4 @@ uint8_t UsLayoutCharacter(uint8_t scan_code, bool shift);
 // block types it.
 uint8_t UsLayoutScanCode(uint8_t character);
 
-}  // namespace host
+}  // namespace hw::model

@@ -1,10 +1,10 @@
 #include "hw/model/pic/pic.h"
 
-namespace host {
+namespace hw::model {
 
 Pic& ThePic() {
     static Pic pic;
     return pic;
 }
 
-}  // namespace host
+}  // namespace hw::model

@@ -15,7 +15,7 @@
 
 #include "hw/keyboard.h"
 
-namespace host {
+namespace hw::model {
 
 using hw::KeyboardIrqBit;
 using hw::PicMaskPort;
@@ -39,4 +39,4 @@ private:
 
 Pic& ThePic();
 
-}  // namespace host
+}  // namespace hw::model

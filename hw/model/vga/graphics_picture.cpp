@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-namespace host {
+namespace hw::model {
 
 namespace {
 
@@ -83,4 +83,4 @@ void RenderGraphicsPictureLines(const Vga& vga, int first_line, int last_line, s
     }
 }
 
-}  // namespace host
+}  // namespace hw::model

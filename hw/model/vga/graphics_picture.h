@@ -8,7 +8,7 @@
 
 #include "hw/model/vga/vga.h"
 
-namespace host {
+namespace hw::model {
 
 inline constexpr int GraphicsPictureWidth = 640;
 inline constexpr int GraphicsPictureHeight = 400;
@@ -28,4 +28,4 @@ inline constexpr size_t GraphicsIndexBytes = size_t(GraphicsPictureWidth) / 2 * 
 inline constexpr size_t GraphicsPaletteBytes = 16 * 3;
 void RenderGraphicsIndices(const Vga& vga, std::span<uint8_t> packed, std::span<uint8_t> palette_rgb);
 
-}  // namespace host
+}  // namespace hw::model

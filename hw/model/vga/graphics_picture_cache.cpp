@@ -1,6 +1,6 @@
 #include "hw/model/vga/graphics_picture_cache.h"
 
-namespace host {
+namespace hw::model {
 
 GraphicsPictureCache::GraphicsPictureCache() : rgb_(GraphicsPictureBytes), drawn_from_(GraphicsPictureHeight) {}
 
@@ -38,4 +38,4 @@ std::span<const uint8_t> GraphicsPictureCache::Render(const Vga& vga) {
     return rgb_;
 }
 
-}  // namespace host
+}  // namespace hw::model

@@ -14,7 +14,7 @@
 #include "hw/model/vga/graphics_picture.h"
 #include "hw/model/vga/vga.h"
 
-namespace host {
+namespace hw::model {
 
 class GraphicsPictureCache {
 public:
@@ -37,4 +37,4 @@ private:
     uint64_t version_ = 0;
 };
 
-}  // namespace host
+}  // namespace hw::model

@@ -7,9 +7,9 @@
 namespace hw {
 
 void WaitRetrace() {
-    host::RunControl& run = host::Run();
+    hw::model::RunControl& run = hw::model::Run();
     run.EndFrame();
-    host::TheVga().LatchAtRetrace();
+    hw::model::TheVga().LatchAtRetrace();
     run.BeginFrame();
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace host {
+namespace hw::model {
 
 std::vector<uint8_t> GraphicsDump(const Vga& vga) {
     std::vector<uint8_t> dump(GraphicsDumpBytes);
@@ -29,4 +29,4 @@ std::vector<uint8_t> TextDump(const TextScreen& screen) {
     return dump;
 }
 
-}  // namespace host
+}  // namespace hw::model

@@ -12,7 +12,7 @@
 #include "hw/model/vga/text_screen.h"
 #include "hw/model/vga/vga.h"
 
-namespace host {
+namespace hw::model {
 
 inline constexpr size_t GraphicsDumpBytes = Vga::PlaneCount * Vga::PlaneBytes + 16 * 3 + 2;
 inline constexpr size_t TextDumpBytes = TextScreen::Bytes + 2;
@@ -20,4 +20,4 @@ inline constexpr size_t TextDumpBytes = TextScreen::Bytes + 2;
 std::vector<uint8_t> GraphicsDump(const Vga& vga);
 std::vector<uint8_t> TextDump(const TextScreen& screen);
 
-}  // namespace host
+}  // namespace hw::model

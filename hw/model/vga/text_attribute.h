@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace host {
+namespace hw::model {
 
 inline int ForegroundOf(uint8_t attribute) { return attribute & 0x0F; }
 inline int BackgroundOf(uint8_t attribute) { return (attribute >> 4) & 0x07; }
@@ -23,4 +23,4 @@ inline int AnsiColourOf(int vga) {
 // Codes 00h, 20h and FFh draw no foreground pixels: only the background shows.
 inline bool BlankGlyph(uint8_t character) { return character == 0x00 || character == 0x20 || character == 0xFF; }
 
-}  // namespace host
+}  // namespace hw::model

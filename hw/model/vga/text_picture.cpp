@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "hw/model/vga/vga_font.h"
 #include "hw/model/vga/text_screen.h"
 #include "hw/model/vga/vga.h"
+#include "hw/model/vga/vga_font.h"
 
-namespace host {
+namespace hw::model {
 namespace {
 
 constexpr int Columns = TextScreen::Columns;
@@ -102,4 +102,4 @@ void DrawTextCursor(const Vga& vga, std::span<const uint8_t> memory, int row, in
     }
 }
 
-}  // namespace host
+}  // namespace hw::model

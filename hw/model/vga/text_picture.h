@@ -14,7 +14,7 @@
 #include "hw/model/vga/text_screen.h"
 #include "hw/model/vga/vga.h"
 
-namespace host {
+namespace hw::model {
 
 inline constexpr int TextCellWidth = 9;
 inline constexpr int TextCellHeight = 16;
@@ -60,4 +60,4 @@ private:
 void DrawTextCursor(const Vga& vga, std::span<const uint8_t> memory, int row, int column, uint16_t shape,
                     std::span<uint8_t> rgb);
 
-}  // namespace host
+}  // namespace hw::model

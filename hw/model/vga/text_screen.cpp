@@ -4,7 +4,7 @@
 
 #include "hw/model/run_control.h"
 
-namespace host {
+namespace hw::model {
 namespace {
 
 constexpr uint8_t Space = 0x20;
@@ -71,4 +71,4 @@ void PrintDosTextOnTextScreen() {
     AddConsoleSink([](std::string_view text) { TheTextScreen().Write(text); });
 }
 
-}  // namespace host
+}  // namespace hw::model

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace host {
+namespace hw::model {
 
 class TextScreen {
 public:
@@ -36,4 +36,4 @@ TextScreen& TheTextScreen();
 // teletype writes it. A main calls this once.
 void PrintDosTextOnTextScreen();
 
-}  // namespace host
+}  // namespace hw::model

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace host {
+namespace hw::model {
 
 using namespace hw;  // the VGA's ports, register indexes and fields
 
@@ -229,4 +229,4 @@ Vga vga;
 
 Vga& TheVga() { return vga; }
 
-}  // namespace host
+}  // namespace hw::model

@@ -19,7 +19,7 @@
 
 #include "hw/vga.h"
 
-namespace host {
+namespace hw::model {
 
 struct Rgb6 {
     uint8_t red = 0, green = 0, blue = 0;  // 0..63
@@ -154,4 +154,4 @@ private:
 // The VGA of this process; the retrace wait latches its start address.
 Vga& TheVga();
 
-}  // namespace host
+}  // namespace hw::model

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-namespace host {
+namespace hw::model {
 
 extern const uint8_t VgaFont8x16[256][16];
 
-}  // namespace host
+}  // namespace hw::model

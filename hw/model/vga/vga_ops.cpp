@@ -7,8 +7,8 @@
 
 namespace hw {
 
-using host::TheVga;
-using host::Vga;
+using hw::model::TheVga;
+using hw::model::Vga;
 
 void SetDisplayStart(uint16_t offset) {
     TheVga().OutWord(hw::CrtcIndexPort, uint16_t((offset & 0xFF00) | hw::CrtcStartAddressHigh));
@@ -48,9 +48,9 @@ void WriteDacData(uint8_t value) { TheVga().Out(hw::DacDataPort, value); }
 
 void SetVideoMode(uint8_t mode) {
     // Leaving graphics ends the frame in progress: it is shown as it stands.
-    if (TheVga().graphics()) host::Run().ShowPendingFrame();
+    if (TheVga().graphics()) hw::model::Run().ShowPendingFrame();
     TheVga().SetMode(mode);
-    if (mode == hw::VideoModeText80x25) host::TheTextScreen().SetMode03();
+    if (mode == hw::VideoModeText80x25) hw::model::TheTextScreen().SetMode03();
 }
 
 void LoadPaletteRegisters(const uint8_t* registers) { TheVga().LoadPaletteRegisters(registers); }
