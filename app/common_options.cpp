@@ -19,6 +19,7 @@ struct RawFrameFiles {
     std::vector<std::string> shots;
     std::vector<const std::string*> output_paths;  // from AddOutputPathOption, checked too
     std::vector<std::pair<std::string, const std::vector<uint32_t>*>> frame_lists;  // from AddFrameListOption
+    const std::string* input = nullptr;                                             // from AddInputPathOption
 };
 
 // Keyed by the app so tests may build several; an app's entry goes with its parse.
@@ -44,18 +45,18 @@ std::string Decimal(double value) {
 }
 
 // The F:PATH texts as frame files, every frame within the run's frames.
-std::string ReadFrameFiles(const std::vector<std::string>& texts, uint32_t last_frame, std::vector<FrameFile>* files) {
-    std::string problem;
+base::Status ReadFrameFiles(const std::vector<std::string>& texts, uint32_t last_frame, std::vector<FrameFile>* files) {
     for (const std::string& text : texts) {
-        FrameFile file;
-        if (!ParseFrameFile(text, &file, &problem)) return problem;
+        base::Result<FrameFile> parsed = ParseFrameFile(text);
+        if (!parsed) return parsed.status();
+        const FrameFile& file = *parsed;
         // A frame after the last one the run will show would never be written.
         if (last_frame != 0 && file.frame > last_frame)
-            return file.path + ": frame " + std::to_string(file.frame) + " comes after --frames " +
-                   std::to_string(last_frame);
+            return base::Failure(file.path + ": frame " + std::to_string(file.frame) + " comes after --frames " +
+                                 std::to_string(last_frame));
         files->push_back(file);
     }
-    return "";
+    return {};
 }
 
 }  // namespace
@@ -103,42 +104,16 @@ CLI::Validator WholeNumberCheck(uint64_t min, uint64_t max) {
         "");
 }
 
-bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* problem) {
+base::Result<FrameFile> ParseFrameFile(const std::string& text) {
     size_t colon = text.find(':');
-    if (colon == std::string::npos) {
-        *problem = "'" + text + "' is not F:PATH (a frame number, a colon, a file name)";
-        return false;
-    }
-    if (!ParseFrameNumber(text.substr(0, colon), &file->frame)) {
-        *problem = "'" + text.substr(0, colon) + "' in '" + text + "' is not a frame number (1 or more)";
-        return false;
-    }
-    file->path = text.substr(colon + 1);
-    if (file->path.empty()) {
-        *problem = "'" + text + "' names no file after the colon";
-        return false;
-    }
-    return true;
-}
-
-std::string SameFileProblem(const std::vector<std::string>& paths, const std::string& input) {
-    std::vector<std::pair<base::OutputIdentity, const std::string*>> seen;
-    std::string problem;
-    for (const std::string& path : paths) {
-        if (path.empty()) continue;
-        base::OutputIdentity identity;
-        if (!base::IdentifyOutput(path, &identity, &problem)) return problem;
-        for (const auto& [other, other_path] : seen)
-            if (other == identity)
-                return *other_path + " and " + path + " are the same file: two options cannot both write it";
-        seen.emplace_back(identity, &path);
-    }
-    struct stat in {};
-    if (!input.empty() && ::stat(input.c_str(), &in) == 0)
-        for (const auto& [identity, path] : seen)
-            if (identity == base::OutputIdentity{in.st_dev, in.st_ino, ""})
-                return *path + " is " + input + ", which is read: give the output another name";
-    return "";
+    if (colon == std::string::npos)
+        return base::Failure("'" + text + "' is not F:PATH (a frame number, a colon, a file name)");
+    FrameFile file;
+    if (!ParseFrameNumber(text.substr(0, colon), &file.frame))
+        return base::Failure("'" + text.substr(0, colon) + "' in '" + text + "' is not a frame number (1 or more)");
+    file.path = text.substr(colon + 1);
+    if (file.path.empty()) return base::Failure("'" + text + "' names no file after the colon");
+    return file;
 }
 
 CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
@@ -171,6 +146,12 @@ CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::st
     return app.add_option(name, path, description)->type_name("PATH");
 }
 
+CLI::Option* AddInputPathOption(CLI::App& app, const std::string& name, std::string& path,
+                                const std::string& description) {
+    Raw(app).input = &path;
+    return app.add_option(name, path, description)->type_name("PATH");
+}
+
 CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav) {
     return app.add_option("--rate", rate_hz, "the WAV's sample rate: 44100, 48000 or the card's own 49716 (default)")
         ->type_name("HZ")
@@ -183,27 +164,26 @@ base::ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOpti
     RawFrameFiles raw = std::move(Raw(app));
     RawByApp().erase(&app);
     if (!parsed.run) return parsed;
-    std::string problem = ReadFrameFiles(raw.dumps, options.frames, &options.dumps);
-    if (problem.empty()) problem = ReadFrameFiles(raw.shots, options.frames, &options.shots);
-    if (!problem.empty()) return base::UsageProblem(app, problem);
+    if (base::Status read = ReadFrameFiles(raw.dumps, options.frames, &options.dumps); !read)
+        return base::UsageProblem(read);
+    if (base::Status read = ReadFrameFiles(raw.shots, options.frames, &options.shots); !read)
+        return base::UsageProblem(read);
     for (const auto& [name, frames] : raw.frame_lists)
         for (uint32_t frame : *frames)
             if (options.frames != 0 && frame > options.frames)
-                return base::UsageProblem(app, name + " " + std::to_string(frame) + " comes after --frames " +
-                                                   std::to_string(options.frames));
+                return base::UsageProblem(base::Failure(name + " " + std::to_string(frame) + " comes after --frames " +
+                                                        std::to_string(options.frames)));
     std::vector<std::string> paths;
     for (const auto* files : {&options.dumps, &options.shots})
         for (const FrameFile& file : *files) paths.push_back(file.path);
     for (const std::string* path : raw.output_paths) paths.push_back(*path);
-    for (const std::string& path : paths)
-        if (!path.empty() && !base::CheckOutputPath(path, &problem)) return base::UsageProblem(app, problem);
-    problem = SameFileProblem(paths);
-    if (!problem.empty()) return base::UsageProblem(app, problem);
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        if (base::Status writable = base::CheckOutputPath(path); !writable) return base::UsageProblem(writable);
+    }
+    if (base::Status distinct = base::CheckDistinctOutputs(paths, raw.input ? *raw.input : ""); !distinct)
+        return base::UsageProblem(distinct);
     return {};
-}
-
-void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options) {
-    base::ExitUnlessRun(ParseOptions(app, argc, argv, options));
 }
 
 }  // namespace app

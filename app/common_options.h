@@ -7,17 +7,18 @@
 //     app::AddCommonOptions(app, common);
 //     std::string trace;                       // the program's own options
 //     app::AddOutputPathOption(app, "--trace", trace, "...");
-//     app::ParseOptionsOrExit(app, argc, argv, common);
+//     app::ExitUnlessRun(app::ParseOptions(app, argc, argv, common));
 //
-// ParseOptionsOrExit prints --help to stdout and exits 0; on a bad option or an
-// output path that cannot be written it prints one line "name: problem" to stderr
-// and exits 2 before anything is written. ParseOptions does the same work and
-// returns what would be printed instead.
+// ParseOptions reads the command line and checks every output path (that each
+// can be written, that no two name the same file, that none is the file the run
+// reads); its outcome says what to print and how to end when the run cannot go
+// ahead, before anything is written.
 #pragma once
 
 #include <CLI/CLI.hpp>
 
 #include "base/command_line.h"
+#include "base/status.h"
 
 #include <cstdint>
 #include <string>
@@ -57,6 +58,10 @@ CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vec
 CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
                                  const std::string& description);
 
+// An option naming a file the run reads (one a program): no output may be it.
+CLI::Option* AddInputPathOption(CLI::App& app, const std::string& name, std::string& path,
+                                const std::string& description);
+
 // --rate HZ for the WAV file named by `wav`: 44100 or 48000 (converted by
 // libsoxr), or the FM card's own 49716, which is the default.
 CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav);
@@ -64,13 +69,6 @@ CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav
 // Parses and checks every output path: that each can be written, and that no two
 // name the same file.
 base::ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOptions& options);
-
-// ParseOptions, then the printing and the exit when the run cannot go ahead.
-void ParseOptionsOrExit(CLI::App& app, int argc, char** argv, CommonOptions& options);
-
-// The outputs among `paths` (empty ones skipped) that would overwrite each other
-// or the file `input`: a problem naming the pair, or "".
-std::string SameFileProblem(const std::vector<std::string>& paths, const std::string& input = "");
 
 // A frame number as options take it: a whole number from 1 to 2^32 - 1.
 bool ParseFrameNumber(const std::string& text, uint32_t* frame);
@@ -86,6 +84,6 @@ CLI::Validator NumberCheck(double min, double max);
 CLI::Validator WholeNumberCheck(uint64_t min, uint64_t max);
 
 // "F:PATH" split at the first colon.
-bool ParseFrameFile(const std::string& text, FrameFile* file, std::string* problem);
+base::Result<FrameFile> ParseFrameFile(const std::string& text);
 
 }  // namespace app

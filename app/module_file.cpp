@@ -41,12 +41,9 @@ PatternCount CountPatterns(const std::vector<uint8_t>& module) {
     return count;
 }
 
-namespace {
-
-// "" when `path` holds a module the player can start, else the one-line reason.
-std::string ReadModule(const std::string& path, std::vector<uint8_t>* module) {
+base::Result<std::vector<uint8_t>> LoadModuleFile(const std::string& path) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return "cannot read " + path + ": " + std::strerror(errno);
+    if (!file) return base::Failure("cannot read " + path + ": " + std::strerror(errno));
     std::vector<uint8_t> bytes;
     uint8_t block[4096];
     size_t got;
@@ -54,31 +51,19 @@ std::string ReadModule(const std::string& path, std::vector<uint8_t>* module) {
     while (bytes.size() <= ModuleMaxBytes && (got = std::fread(block, 1, sizeof block, file.get())) > 0) {
         bytes.insert(bytes.end(), block, block + got);
     }
-    if (std::ferror(file.get())) return "cannot read " + path + ": " + std::strerror(errno);
-    if (bytes.size() > ModuleMaxBytes) {
-        return path + " is not a song module: larger than " + std::to_string(ModuleMaxBytes) + " bytes";
-    }
-    if (bytes.size() < ModuleMinBytes) {
-        return path + " is not a song module: " + std::to_string(bytes.size()) +
-               " bytes, too short for the instrument bank and order list (" + std::to_string(ModuleMinBytes) +
-               " bytes)";
-    }
-    if (bytes.size() == ModuleMinBytes) {
-        return path + " is not a song module: the instrument bank and order list, but no pattern data";
-    }
-    if (!fm::ModulePlayable(bytes.data(), ModuleLength(bytes))) {
-        return path +
-               " is not a song module: no playable position (from position 0 its order list leads only to jumps)";
-    }
-    *module = std::move(bytes);
-    return "";
-}
-
-}  // namespace
-
-bool LoadModuleFile(const std::string& path, std::vector<uint8_t>* module, std::string* error) {
-    *error = ReadModule(path, module);
-    return error->empty();
+    if (std::ferror(file.get())) return base::Failure("cannot read " + path + ": " + std::strerror(errno));
+    const std::string not_one = path + " is not a song module: ";
+    if (bytes.size() > ModuleMaxBytes)
+        return base::Failure(not_one + "larger than " + std::to_string(ModuleMaxBytes) + " bytes");
+    if (bytes.size() < ModuleMinBytes)
+        return base::Failure(not_one + std::to_string(bytes.size()) +
+                             " bytes, too short for the instrument bank and order list (" +
+                             std::to_string(ModuleMinBytes) + " bytes)");
+    if (bytes.size() == ModuleMinBytes)
+        return base::Failure(not_one + "the instrument bank and order list, but no pattern data");
+    if (!fm::ModulePlayable(bytes.data(), ModuleLength(bytes)))
+        return base::Failure(not_one + "no playable position (from position 0 its order list leads only to jumps)");
+    return bytes;
 }
 
 }  // namespace app

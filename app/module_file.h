@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "hw/fm/module_layout.h"
+#include "hw/model/fm/module_length.h"
 
 namespace app {
 
 inline constexpr size_t ModuleMinBytes = fm::PatternsOffset;  // the instrument bank and the order list
-inline constexpr size_t ModuleMaxBytes = 65536;
+using hw::model::ModuleMaxBytes;
 
-// Reads the module at `path` into `module`; false with a one-line reason, `module` untouched.
-bool LoadModuleFile(const std::string& path, std::vector<uint8_t>* module, std::string* error);
+// Reads the module at `path`, whole.
+base::Result<std::vector<uint8_t>> LoadModuleFile(const std::string& path);
 
 // Patterns the order list plays, as the player walks it from position 0, and how
 // many of them the file does not hold whole (their missing rows play as silence).
@@ -25,11 +27,6 @@ struct PatternCount {
 };
 PatternCount CountPatterns(const std::vector<uint8_t>& module);
 
-// The length handed to the player: its lengths are 16-bit. Of a 65536-byte
-// file only byte 65535 goes unread (it plays as an empty note): it lies in
-// pattern 55, which starts at byte 64947 and never fits a 64 KB segment whole.
-inline uint16_t ModuleLength(const std::vector<uint8_t>& module) {
-    return static_cast<uint16_t>(module.size() > 0xFFFF ? 0xFFFF : module.size());
-}
+using hw::model::ModuleLength;
 
 }  // namespace app

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/messages.h"
+
 namespace app {
 
 namespace {
@@ -61,13 +63,27 @@ bool FlushStandardOutput(std::string* reason) {
 void EndProcess(int exit_code) {
     std::string reason;
     if (!FlushStandardOutput(&reason)) {
-        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program_invocation_short_name,
-                     reason.c_str());
+        base::PrintMessage("cannot write to standard output: " + reason);
         if (exit_code == 0) exit_code = 1;
     }
     std::fflush(stderr);
     if (int signal_number = CaughtStopSignal(); signal_number != 0) EndBySignal(signal_number);
     std::exit(exit_code);
+}
+
+void ExitUnlessRun(const base::ParseOutcome& outcome) {
+    if (outcome.run) return;
+    std::exit(base::Conclude(outcome));
+}
+
+void ExitWithUsageProblem(const base::Status& problem) {
+    base::PrintMessage(problem.problem());
+    std::exit(base::UsageExitCode);
+}
+
+void ExitWithFailure(const base::Status& problem) {
+    base::PrintMessage(problem.problem());
+    EndProcess(1);
 }
 
 }  // namespace app

@@ -1,17 +1,24 @@
 #include "app/sphereintro_options.h"
 
+#include "app/common_options.h"
+
 namespace app {
 
-base::ParseOutcome ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** argv) {
-    AddCommonOptions(app, options.common);
-    AddFrameListOption(app, "--esc-at", options.esc_at,
+void AddIntroOptions(CLI::App& app, ShowRun& run) {
+    const ShowProfile& profile = IntroProfile();
+    AddCommonOptions(app, run.common);
+    AddFrameListOption(app, "--esc-at", run.key_at,
                        "press ESC as retrace F begins and release it at retrace F+3 (repeatable)",
-                       UINT32_MAX - EscReleaseDelayFrames);
-    app.add_flag("--esc-hold", options.esc_hold, "ESC is held down before the intro starts and never released");
-    AddOutputPathOption(app, "--trace", options.trace,
+                       UINT32_MAX - profile.scripted_release_frames);
+    app.add_flag("--esc-hold", run.key_held, "ESC is held down before the intro starts and never released");
+    AddOutputPathOption(app, "--trace", run.trace,
                         "write a line a display frame: frame, display start, DAC entry 0 (R G B)");
-    AddFrontEndOptions(app, options.front_end);
-    return ParseOptions(app, argc, argv, options.common);
+    AddFrontEndOptions(app, run.front_end, profile);
+}
+
+base::ParseOutcome ParseIntroOptions(CLI::App& app, ShowRun& run, int argc, char** argv) {
+    AddIntroOptions(app, run);
+    return ParseOptions(app, argc, argv, run.common);
 }
 
 }  // namespace app

@@ -1,27 +1,17 @@
 // The sphere intro's command line: the common options, the ESC presses it
-// schedules and its frame trace.
+// schedules, its frame trace and its front ends.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#include <CLI/CLI.hpp>
 
-#include "app/common_options.h"
-#include "app/front_end_options.h"
+#include "app/show_run.h"
+#include "base/command_line.h"
 
 namespace app {
 
-// An ESC press is released this many retraces after it was pressed.
-inline constexpr uint32_t EscReleaseDelayFrames = 3;
+// Declares the intro's options on `app` (for the parse, and for the manual).
+void AddIntroOptions(CLI::App& app, ShowRun& run);
 
-struct IntroOptions {
-    CommonOptions common;
-    FrontEndOptions front_end;
-    std::vector<uint32_t> esc_at;
-    bool esc_hold = false;
-    std::string trace;
-};
-
-base::ParseOutcome ParseIntroOptions(CLI::App& app, IntroOptions& options, int argc, char** argv);
+base::ParseOutcome ParseIntroOptions(CLI::App& app, ShowRun& run, int argc, char** argv);
 
 }  // namespace app

@@ -31,41 +31,36 @@ std::string BoardName() {
     return name;
 }
 
-bool WriteScreen(int screen, const std::string& path, std::string* error) {
+base::Status WriteScreen(int screen, const std::string& path) {
     output::SauceFields sauce;
     sauce.title = BoardName();
     sauce.date = output::SauceDateToday();
     std::string bytes = output::AnsiArtFile(
         std::span<const uint8_t, output::TextScreenBytes>(FrameSet[screen], output::TextScreenBytes), sauce);
-    return base::WriteWholeFile(path, bytes, error);
+    return base::WriteWholeFile(path, bytes);
 }
 
 }  // namespace
 
-bool WriteCardAnsi(const std::string& path, std::string* error) { return WriteScreen(0, path, error); }
+base::Status WriteCardAnsi(const std::string& path) { return WriteScreen(0, path); }
 
-bool CheckAnsiCycleFolder(const std::string& folder, std::string* problem) {
+base::Status CheckAnsiCycleFolder(const std::string& folder) {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) return base::CheckOutputPath(folder, problem);  // made by the export
-    if (!S_ISDIR(st.st_mode)) {
-        *problem = folder + ": is not a folder";
-        return false;
-    }
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        *problem = folder + ": cannot write in it: " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    if (::stat(folder.c_str(), &st) != 0) return base::CheckOutputPath(folder);  // made by the export
+    if (!S_ISDIR(st.st_mode)) return base::Failure(folder + ": is not a folder");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return base::Failure(folder + ": cannot write in it: " + std::strerror(errno));
+    return {};
 }
 
-bool WriteCardAnsiCycle(const std::string& folder, std::string* error) {
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        *error = folder + ": " + std::strerror(errno);
-        return false;
+base::Status WriteCardAnsiCycle(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        return base::Failure(folder + ": " + std::strerror(errno));
+    for (int screen = 0; screen < FrameCount; ++screen) {
+        base::Status written = WriteScreen(screen, folder + "/screen-" + std::to_string(screen) + ".ans");
+        if (!written) return written;
     }
-    for (int screen = 0; screen < FrameCount; ++screen)
-        if (!WriteScreen(screen, folder + "/screen-" + std::to_string(screen) + ".ans", error)) return false;
-    return true;
+    return {};
 }
 
 }  // namespace app

@@ -3,18 +3,19 @@
 
 #include <string>
 
+#include "base/status.h"
+
 namespace app {
 
-// Writes screen 0, the one the show opens with, to `path`; false, with `error` set, if it cannot.
-bool WriteCardAnsi(const std::string& path, std::string* error);
+// Writes screen 0, the one the show opens with, to `path`.
+base::Status WriteCardAnsi(const std::string& path);
 
 // Whether --ansi-cycle can write into `folder` (an existing folder it may write in, or
-// a new one in a folder that exists); `problem` says why not.
-bool CheckAnsiCycleFolder(const std::string& folder, std::string* problem);
+// a new one in a folder that exists).
+base::Status CheckAnsiCycleFolder(const std::string& folder);
 
 // Writes each of the six screens to `folder`/screen-N.ans (N from 0), making the
-// folder if it is missing; false, with `error` set, if it cannot. Each file is whole or
-// not there.
-bool WriteCardAnsiCycle(const std::string& folder, std::string* error);
+// folder if it is missing. Each file is whole or not there.
+base::Status WriteCardAnsiCycle(const std::string& folder);
 
 }  // namespace app

@@ -1,6 +1,11 @@
 #include "app/titlecard_options.h"
 
-#include "hw/model/fm/opl_emulator.h"
+#include <string>
+#include <vector>
+
+#include "app/common_options.h"
+#include "app/module_file.h"
+#include "hw/model/fm/opl_emulators.h"
 
 namespace app {
 
@@ -20,25 +25,40 @@ void AddExportOptions(CLI::App& app, TitleCardOptions& options) {
             exporter->excludes(run_option);
 }
 
+std::vector<std::string> EmulatorNames() {
+    std::vector<std::string> names;
+    for (const hw::model::OplEmulator& emulator : hw::model::OplEmulators()) names.emplace_back(emulator.name);
+    return names;
+}
+
 }  // namespace
 
-base::ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int argc, char** argv) {
-    AddCommonOptions(app, options.common);
-    AddFrameListOption(app, "--key-at", options.key_at, "press the space bar as retrace F begins (repeatable)");
-    app.add_flag("--no-sound", options.no_sound, "no FM card answers: the card is shown without music");
+void AddTitleCardOptions(CLI::App& app, TitleCardOptions& options) {
+    ShowRun& run = options.run;
+    AddCommonOptions(app, run.common);
+    AddFrameListOption(app, "--key-at", run.key_at, "press the space bar as retrace F begins (repeatable)");
+    app.add_flag("--no-sound", run.card.no_sound, "no FM card answers: the card is shown without music");
     CLI::Option* wav =
-        AddOutputPathOption(app, "--wav", options.wav_path, "write what the FM card played as a 16-bit PCM WAV");
-    AddWavRateOption(app, options.wav_rate_hz, wav);
-    AddOutputPathOption(app, "--opl-log", options.opl_log_path,
+        AddOutputPathOption(app, "--wav", run.card.files.wav_path, "write what the FM card played as a 16-bit PCM WAV");
+    AddWavRateOption(app, run.card.files.wav_rate_hz, wav);
+    AddOutputPathOption(app, "--opl-log", run.card.files.opl_log_path,
                         "write every OPL register write as a line TICK REG VAL");
-    app.add_option("--song", options.song_path, "play this song module instead of the stored one")->type_name("PATH");
-    app.add_option("--opl", options.emulator, "the OPL2 emulator: " + hw::model::OplEmulatorList())->type_name("NAME");
-    AddFrontEndOptions(app, options.front_end);
-    auto* terminal = app.add_flag("--terminal", options.terminal,
-                                  "show the card on this terminal in ANSI colours (the default without a display)");
-    terminal->excludes("--headless");
+    AddInputPathOption(app, "--song", run.card.song_path, "play this song module instead of the stored one");
+    app.add_option("--opl", run.card.emulator, "the OPL2 emulator: " + hw::model::OplEmulatorList())
+        ->type_name("NAME")
+        ->check(CLI::IsMember(EmulatorNames()));
+    AddFrontEndOptions(app, run.front_end, TitleCardProfile());
     AddExportOptions(app, options);
-    return ParseOptions(app, argc, argv, options.common);
+}
+
+base::ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int argc, char** argv) {
+    AddTitleCardOptions(app, options);
+    base::ParseOutcome parsed = ParseOptions(app, argc, argv, options.run.common);
+    if (!parsed.run || options.run.card.song_path.empty()) return parsed;
+    base::Result<std::vector<uint8_t>> song = LoadModuleFile(options.run.card.song_path);
+    if (!song) return base::UsageProblem(song.status());
+    options.run.card.song = std::move(*song);
+    return parsed;
 }
 
 }  // namespace app

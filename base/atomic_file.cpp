@@ -18,8 +18,8 @@ constexpr char TempMarker[] = ".partial-";
 constexpr int TempSuffixLength = 6;
 constexpr int TempNameAttempts = 100;
 
-std::string Problem(const std::string& path, const char* what) {
-    return path + ": " + what + ": " + std::strerror(errno);
+Status Problem(const std::string& path, const char* what) {
+    return Failure(path + ": " + what + ": " + std::strerror(errno));
 }
 
 // The temporary name lies in the target's folder so that the rename stays on one file system.
@@ -49,117 +49,96 @@ AtomicFile::~AtomicFile() { Abandon(); }
 
 // O_EXCL with mode 0666: the kernel applies the umask, as it does to any new
 // file, without this process changing its umask (which every thread shares).
-bool AtomicFile::CreateTemporary(const std::string& target, std::string* error) {
+Status AtomicFile::CreateTemporary(const std::string& target) {
     static std::mt19937 random{std::random_device{}()};
     for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
         temp_path_ = TempName(target, random);
         fd_ = ::open(temp_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) return true;
+        if (fd_ >= 0) return {};
         if (errno != EEXIST) break;
     }
-    if (errno == ENAMETOOLONG) {
-        *error = path_ + ": name too long for the temporary file written beside it (.NAME" + TempMarker +
-                 "XXXXXX): give a shorter name";
-    } else {
-        *error = Problem(path_, "cannot create");
-    }
     temp_path_.clear();
-    return false;
+    if (errno == ENAMETOOLONG)
+        return Failure(path_ + ": name too long for the temporary file written beside it (.NAME" + TempMarker +
+                       "XXXXXX): give a shorter name");
+    return Problem(path_, "cannot create");
 }
 
 // The owner first: changing it clears the set-user-ID and set-group-ID bits,
 // which the mode then puts back.
-bool AtomicFile::KeepModeAndOwner(const struct stat& existing, std::string* error) {
-    if (::geteuid() == 0 && ::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
-        *error = Problem(path_, "cannot keep the file's owner");
-        return false;
-    }
-    if (::fchmod(fd_, existing.st_mode & 07777) != 0) {
-        *error = Problem(path_, "cannot keep the file's mode");
-        return false;
-    }
-    return true;
+Status AtomicFile::KeepModeAndOwner(const struct stat& existing) {
+    if (::geteuid() == 0 && ::fchown(fd_, existing.st_uid, existing.st_gid) != 0)
+        return Problem(path_, "cannot keep the file's owner");
+    if (::fchmod(fd_, existing.st_mode & 07777) != 0) return Problem(path_, "cannot keep the file's mode");
+    return {};
 }
 
-bool AtomicFile::Open(const std::string& path, std::string* error) {
+Status AtomicFile::Open(const std::string& path) {
     Abandon();
     path_ = path;
-    OutputTarget target;
-    if (!FindOutputTarget(path, &target, error)) return false;
-    target_path_ = target.path;
-    if (!CreateTemporary(target_path_, error)) return false;
-    if (target.exists && !KeepModeAndOwner(target.existing, error)) {
-        Abandon();
-        return false;
+    Result<OutputTarget> target = FindOutputTarget(path);
+    if (!target) return target.status();
+    target_path_ = target->path;
+    if (Status created = CreateTemporary(target_path_); !created) return created;
+    if (target->exists) {
+        if (Status kept = KeepModeAndOwner(target->existing); !kept) {
+            Abandon();
+            return kept;
+        }
     }
-    return true;
+    return {};
 }
 
-bool AtomicFile::Write(std::span<const uint8_t> bytes, std::string* error) {
+Status AtomicFile::Write(std::span<const uint8_t> bytes) {
     const uint8_t* data = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
         ssize_t written = ::write(fd_, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
-            *error = Problem(path_, "cannot write");
-            return false;
+            return Problem(path_, "cannot write");
         }
         data += written;
         left -= static_cast<size_t>(written);
     }
-    return true;
+    return {};
 }
 
-bool AtomicFile::Write(std::string_view text, std::string* error) {
-    return Write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+Status AtomicFile::Write(std::string_view text) {
+    return Write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-bool AtomicFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::string* error) {
+Status AtomicFile::WriteAt(uint64_t offset, std::span<const uint8_t> bytes) {
     const uint8_t* data = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
         ssize_t written = ::pwrite(fd_, data, left, static_cast<off_t>(offset));
         if (written < 0) {
             if (errno == EINTR) continue;
-            *error = Problem(path_, "cannot write");
-            return false;
+            return Problem(path_, "cannot write");
         }
         data += written;
         offset += static_cast<uint64_t>(written);
         left -= static_cast<size_t>(written);
     }
-    return true;
+    return {};
 }
 
-bool AtomicFile::Commit(std::string* error) {
-    if (fd_ < 0) {
-        *error = path_ + ": not open";
-        return false;
-    }
-    if (::fsync(fd_) != 0) {
-        *error = Problem(path_, "cannot write");
+Status AtomicFile::Commit() {
+    if (fd_ < 0) return Failure(path_ + ": not open");
+    auto abandon = [this](const char* what) {
+        Status failure = Problem(path_, what);
         Abandon();
-        return false;
-    }
+        return failure;
+    };
+    if (::fsync(fd_) != 0) return abandon("cannot write");
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) {
-        *error = Problem(path_, "cannot write");
-        Abandon();
-        return false;
-    }
-    if (::rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
-        *error = Problem(path_, "cannot replace");
-        Abandon();
-        return false;
-    }
+    if (::close(fd) != 0) return abandon("cannot write");
+    if (::rename(temp_path_.c_str(), target_path_.c_str()) != 0) return abandon("cannot replace");
     temp_path_.clear();
-    if (!SyncFolder(target_path_)) {
-        *error = Problem(path_, "written, but its folder cannot be synced");
-        return false;
-    }
-    return true;
+    if (!SyncFolder(target_path_)) return Problem(path_, "written, but its folder cannot be synced");
+    return {};
 }
 
 void AtomicFile::Abandon() {
@@ -173,14 +152,15 @@ void AtomicFile::Abandon() {
     }
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+Status WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
     AtomicFile file;
-    return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
+    if (Status opened = file.Open(path); !opened) return opened;
+    if (Status written = file.Write(bytes); !written) return written;
+    return file.Commit();
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error) {
-    AtomicFile file;
-    return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
+Status WriteWholeFile(const std::string& path, std::string_view bytes) {
+    return WriteWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace base

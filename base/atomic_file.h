@@ -8,11 +8,14 @@
 #pragma once
 
 #include <sys/stat.h>
-#include <cstddef>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "base/status.h"
 
 namespace base {
 
@@ -23,17 +26,17 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
     ~AtomicFile();  // abandons the file unless Commit succeeded
 
-    // Creates the temporary file for `path`. False, with `error` set, if it cannot.
-    bool Open(const std::string& path, std::string* error);
-    // Appends bytes; false, with `error` set, on a write failure.
-    bool Write(std::span<const uint8_t> bytes, std::string* error);
-    bool Write(std::string_view text, std::string* error);
+    // Creates the temporary file for `path`.
+    Status Open(const std::string& path);
+    // Appends bytes.
+    Status Write(std::span<const uint8_t> bytes);
+    Status Write(std::string_view text);
     // Overwrites bytes already written, from `offset` on (a header whose sizes are
-    // known only at the end); false, with `error` set, on a write failure.
-    bool WriteAt(uint64_t offset, std::span<const uint8_t> bytes, std::string* error);
+    // known only at the end).
+    Status WriteAt(uint64_t offset, std::span<const uint8_t> bytes);
     // Flushes to the disk, closes and renames the file into place, then flushes
     // the folder so that the rename lasts too.
-    bool Commit(std::string* error);
+    Status Commit();
     // Removes the temporary file; the target is left as it was.
     void Abandon();
 
@@ -41,8 +44,8 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    bool CreateTemporary(const std::string& target, std::string* error);
-    bool KeepModeAndOwner(const struct stat& existing, std::string* error);
+    Status CreateTemporary(const std::string& target);
+    Status KeepModeAndOwner(const struct stat& existing);
 
     int fd_ = -1;
     std::string path_;         // as the user named it, for messages
@@ -50,11 +53,9 @@ private:
     std::string temp_path_;
 };
 
-// Writes `bytes` to `path` through an AtomicFile.
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error);
-
 // Writes `bytes` as the whole of `path` through an AtomicFile: the file is
-// replaced whole or left as it was; false, with `error` set, if it cannot be.
-bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error);
+// replaced whole or left as it was.
+Status WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+Status WriteWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace base

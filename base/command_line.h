@@ -1,46 +1,42 @@
 // The one way every main of this project (the programs, hscplay and the build's
-// tools) reads its command line: --help prints the help on stdout and exits 0
-// (--version, where a main adds it, its name and version); a
-// bad command line prints one line "name: problem (see --help)" on stderr and
-// exits 2, before anything is written. ParseArguments does the same work and
-// returns what would be printed instead, for the checks that follow the parse
-// and for the command-line fuzz target.
+// tools) reads its command line: --help gives the help for standard output and
+// exit code 0 (--version, where a main adds it, its name and version); a bad
+// command line gives one line "problem (see --help)" and exit code 2, before
+// anything is written. Nothing here prints or exits: the main does, with what
+// the outcome says (app/exit.h for the programs, Conclude for the tools).
 #pragma once
 
 #include <CLI/CLI.hpp>
 
 #include <string>
 
+#include "base/status.h"
+
 namespace base {
 
 // Exit code for a command line that cannot be run.
 inline constexpr int UsageExitCode = 2;
 
-// What reading a command line came to: the run goes ahead, or the process ends
-// with `exit_code` after printing `text` (--help on stdout, a problem on stderr).
+// What reading a command line came to: the run goes ahead; or the process ends
+// with exit code 0 after `text` (--help, --version) reaches standard output; or
+// with UsageExitCode after `problem` is said on standard error.
 struct ParseOutcome {
     bool run = true;
-    int exit_code = 0;
     std::string text;
+    Status problem;
 };
 
 // Parses the command line into the options `app` declares.
 ParseOutcome ParseArguments(CLI::App& app, int argc, char** argv);
 
-// The outcome of a problem: "name: problem" as one line (control characters in
-// it shown as \xHH), exit code 2.
-ParseOutcome UsageProblem(const CLI::App& app, const std::string& problem);
+// The outcome of a usage problem found after the parse.
+ParseOutcome UsageProblem(Status problem);
 
-// Ends the process as `outcome` asks, when it does not let the run go ahead.
-void ExitUnlessRun(const ParseOutcome& outcome);
-
-// --version: ParseOrExit prints "name VERSION" on stdout and exits 0.
+// --version: the outcome's text becomes "name VERSION".
 void AddVersionFlag(CLI::App& app);
 
-// Parses the command line into the options `app` declares; returns only if it is good.
-void ParseOrExit(CLI::App& app, int argc, char** argv);
-
-// Prints "name: problem" on stderr and exits with UsageExitCode.
-[[noreturn]] void UsageError(const CLI::App& app, const std::string& problem);
+// Prints what `outcome` asks for (the problem through PrintMessage) and returns
+// the exit code, for a tool's main to return when !outcome.run.
+int Conclude(const ParseOutcome& outcome);
 
 }  // namespace base

@@ -18,25 +18,20 @@ std::string NameOf(const std::string& path) {
 }
 
 // The text of the link at `path`, read relative to the link's own folder.
-bool FollowLink(std::string* path, std::string* error) {
+Status FollowLink(std::string* path) {
     char text[PATH_MAX];
     ssize_t length = ::readlink(path->c_str(), text, sizeof text - 1);
-    if (length < 0) {
-        *error = *path + ": cannot read the link: " + std::strerror(errno);
-        return false;
-    }
+    if (length < 0) return Failure(*path + ": cannot read the link: " + std::strerror(errno));
     std::string to(text, size_t(length));
     *path = to.starts_with('/') ? to : FolderOf(*path) + "/" + to;
-    return true;
+    return {};
 }
 
-bool RefuseKind(const std::string& path, const struct stat& st, std::string* error) {
-    if (S_ISREG(st.st_mode)) return true;
-    *error = S_ISDIR(st.st_mode) ? path + ": is a folder"
-                                 : path +
-                                       ": is not a plain file (a device, a FIFO or a socket): outputs are written "
-                                       "whole to plain files only";
-    return false;
+Status RefuseKind(const std::string& path, const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return Failure(path + ": is a folder");
+    return Failure(
+        path + ": is not a plain file (a device, a FIFO or a socket): outputs are written whole to plain files only");
 }
 
 }  // namespace
@@ -48,65 +43,44 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool FindOutputTarget(const std::string& path, OutputTarget* target, std::string* error) {
-    if (path.empty()) {
-        *error = "an empty file name";
-        return false;
-    }
-    if (path == "-") {
-        *error = "-: standard output is not written as a file here; name a file";
-        return false;
-    }
+Result<OutputTarget> FindOutputTarget(const std::string& path) {
+    if (path.empty()) return Failure("an empty file name");
+    if (path == "-") return Failure("-: standard output is not written as a file here; name a file");
     // What the name reaches, links followed: /dev/stdout on a pipe is a FIFO here.
     struct stat reached {};
-    if (::stat(path.c_str(), &reached) == 0 && !RefuseKind(path, reached, error)) return false;
+    if (::stat(path.c_str(), &reached) == 0) {
+        if (Status kind = RefuseKind(path, reached); !kind) return kind;
+    }
     std::string at = path;
     for (int links = 0; links <= MaxLinksFollowed; ++links) {
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0) {
-            if (errno != ENOENT) {
-                *error = at + ": " + std::strerror(errno);
-                return false;
-            }
+            if (errno != ENOENT) return Failure(at + ": " + std::strerror(errno));
             struct stat folder {};
             std::string folder_path = FolderOf(at);
-            if (::stat(folder_path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-                *error = path + ": folder " + folder_path + " does not exist";
-                return false;
-            }
-            *target = {at, false, {}};
-            return true;
+            if (::stat(folder_path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+                return Failure(path + ": folder " + folder_path + " does not exist");
+            return OutputTarget{at, false, {}};
         }
         if (!S_ISLNK(st.st_mode)) {
-            if (!RefuseKind(path, st, error)) return false;
-            *target = {at, true, st};
-            return true;
+            if (Status kind = RefuseKind(path, st); !kind) return kind;
+            return OutputTarget{at, true, st};
         }
-        if (!FollowLink(&at, error)) return false;
+        if (Status followed = FollowLink(&at); !followed) return followed;
         // /dev/stdout, /dev/fd/N: a stream this process holds, even when it is a file.
-        if (at.starts_with("/proc/")) {
-            *error = path + ": is one of this process's streams: outputs are written whole to plain files only";
-            return false;
-        }
+        if (at.starts_with("/proc/"))
+            return Failure(path + ": is one of this process's streams: outputs are written whole to plain files only");
     }
-    *error = path + ": " + std::strerror(ELOOP);
-    return false;
+    return Failure(path + ": " + std::strerror(ELOOP));
 }
 
-bool IdentifyOutput(const std::string& path, OutputIdentity* identity, std::string* error) {
-    OutputTarget target;
-    if (!FindOutputTarget(path, &target, error)) return false;
-    if (target.exists) {
-        *identity = {target.existing.st_dev, target.existing.st_ino, ""};
-        return true;
-    }
+Result<OutputIdentity> IdentifyOutput(const std::string& path) {
+    Result<OutputTarget> target = FindOutputTarget(path);
+    if (!target) return target.status();
+    if (target->exists) return OutputIdentity{target->existing.st_dev, target->existing.st_ino, ""};
     struct stat folder {};
-    if (::stat(FolderOf(target.path).c_str(), &folder) != 0) {
-        *error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    *identity = {folder.st_dev, folder.st_ino, NameOf(target.path)};
-    return true;
+    if (::stat(FolderOf(target->path).c_str(), &folder) != 0) return Failure(path + ": " + std::strerror(errno));
+    return OutputIdentity{folder.st_dev, folder.st_ino, NameOf(target->path)};
 }
 
 }  // namespace base

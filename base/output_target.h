@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "base/status.h"
+
 namespace base {
 
 struct OutputTarget {
@@ -18,9 +20,9 @@ struct OutputTarget {
     struct stat existing {};  // when it exists: the mode and owner the new file keeps
 };
 
-// Follows `path` to the file it names; false, with a one-line `error`, if that is
-// not a plain file or a new name in an existing folder.
-bool FindOutputTarget(const std::string& path, OutputTarget* target, std::string* error);
+// Follows `path` to the file it names; a failure if that is not a plain file or
+// a new name in an existing folder.
+Result<OutputTarget> FindOutputTarget(const std::string& path);
 
 // Which file an output replaces: the device and inode of an existing file, or of
 // the folder for a new name, with the name. Two outputs with equal identities
@@ -32,7 +34,7 @@ struct OutputIdentity {
     bool operator==(const OutputIdentity&) const = default;
 };
 
-bool IdentifyOutput(const std::string& path, OutputIdentity* identity, std::string* error);
+Result<OutputIdentity> IdentifyOutput(const std::string& path);
 
 // The folder part of `path` ("." for a bare name, "/" for the root's files).
 std::string FolderOf(const std::string& path);

@@ -1,7 +1,5 @@
 #include "front/frame_pacer.h"
 
-#include <thread>
-
 namespace front {
 
 std::chrono::nanoseconds FramePacer::FramesDuration(uint64_t frames, hw::model::FramePeriod period) {
@@ -12,23 +10,16 @@ std::chrono::nanoseconds FramePacer::FramesDuration(uint64_t frames, hw::model::
     return std::chrono::seconds(whole_s) + std::chrono::nanoseconds(rest_ns);
 }
 
-void FramePacer::WaitUntilDue(uint64_t frame) {
-    auto now = Clock::now();
-    if (!started_) Start(frame, now);
-    auto due = Due(frame);
-    if (due > now) std::this_thread::sleep_until(due);
-}
-
-void FramePacer::Start(uint64_t frame, Clock::time_point now) {
+void FramePacer::Start(uint64_t frame, TimePoint now) {
     started_ = true;
     first_frame_ = frame;
     first_due_ = now;
     started_at_ = now;
 }
 
-FramePacer::Clock::time_point FramePacer::Due(uint64_t frame) const {
+FramePacer::TimePoint FramePacer::Due(uint64_t frame) const {
     if (frame <= first_frame_) return first_due_;
-    return first_due_ + std::chrono::duration_cast<Clock::duration>(FramesDuration(frame - first_frame_, period_));
+    return first_due_ + std::chrono::duration_cast<Clock::Duration>(FramesDuration(frame - first_frame_, period_));
 }
 
 }  // namespace front

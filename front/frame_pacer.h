@@ -1,40 +1,40 @@
-// Paces a live run at the modelled display's frame rate by a steady clock, whatever
-// the host's monitor does: retrace n is due at the time of the first retrace plus
+// When each retrace of a live run is due, by a steady clock, whatever the host's
+// monitor does: retrace n is due at the time of the first retrace plus
 // (n - first) frame periods, worked out exactly from the dot clock so no rounding
-// piles up over a long run. A frame that comes late is not waited for and the next
-// ones keep their due times (the program catches up); the pacing never restarts
-// from "now". A pause moves every later due time on by the time the pause lasted.
+// piles up over a long run. A frame that comes late is not waited for and the
+// next ones keep their due times (the program catches up); the pacing never
+// restarts from "now". A pause moves every later due time on by the time the
+// pause lasted.
 //
 // Use:
 //     FramePacer pacer(GraphicsFrame);
-//     pacer.WaitUntilDue(frame);          // the first call starts the count
-//     pacer.Resume(paused_for);           // after a pause
+//     if (!pacer.started()) pacer.Start(frame, clock.Now());
+//     clock.WaitUntil(pacer.Due(frame));
+//     pacer.Resume(paused_for);          // after a pause
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 
+#include "front/clock.h"
 #include "hw/model/virtual_clock.h"
 
 namespace front {
 
 class FramePacer {
 public:
-    using Clock = std::chrono::steady_clock;
+    using TimePoint = Clock::TimePoint;
 
     explicit FramePacer(hw::model::FramePeriod period) : period_(period) {}
 
-    // Sleeps until retrace `frame` is due; the first call starts the count at once.
-    void WaitUntilDue(uint64_t frame);
-
     bool started() const { return started_; }
-    void Start(uint64_t frame, Clock::time_point now);
+    void Start(uint64_t frame, TimePoint now);
     // When retrace `frame` is due; frames before the first one are due at the start.
-    Clock::time_point Due(uint64_t frame) const;
+    TimePoint Due(uint64_t frame) const;
     // The run was paused for `paused_for`: every frame from now on is due that much later.
-    void Resume(Clock::duration paused_for) { first_due_ += paused_for; }
+    void Resume(Clock::Duration paused_for) { first_due_ += paused_for; }
     // When the first frame was due, pauses or not: the origin of logged times.
-    Clock::time_point started_at() const { return started_at_; }
+    TimePoint started_at() const { return started_at_; }
 
     // `frames` display frames as a duration, exact to the nanosecond (rounded down once) for any run.
     static std::chrono::nanoseconds FramesDuration(uint64_t frames, hw::model::FramePeriod period);
@@ -43,8 +43,8 @@ private:
     hw::model::FramePeriod period_;
     bool started_ = false;
     uint64_t first_frame_ = 0;
-    Clock::time_point first_due_;
-    Clock::time_point started_at_;
+    TimePoint first_due_;
+    TimePoint started_at_;
 };
 
 }  // namespace front

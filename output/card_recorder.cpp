@@ -2,23 +2,22 @@
 
 namespace output {
 
-bool CardRecorder::Open(hw::model::FmCard& card, const std::string& wav_path, uint32_t wav_rate_hz,
-                        const std::string& opl_log_path, std::string* error) {
-    if (!opl_log_path.empty()) {
-        if (!log_.Open(opl_log_path, error)) return false;
+base::Status CardRecorder::Open(hw::model::FmCard& card, const CardFiles& files) {
+    if (!files.opl_log_path.empty()) {
+        if (base::Status opened = log_.Open(files.opl_log_path); !opened) return opened;
         log_open_ = true;
         card.SetWriteRecorder([this](uint32_t tick, uint16_t reg, uint8_t value) { log_.Record(tick, reg, value); });
     }
-    if (!wav_path.empty()) {
-        const uint32_t rate_hz = wav_rate_hz != 0 ? wav_rate_hz : hw::model::FmCard::SampleRateHz;
-        if (!wav_.Open(wav_path, hw::model::FmCard::SampleRateHz, rate_hz, error)) {
+    if (!files.wav_path.empty()) {
+        const uint32_t rate_hz = files.wav_rate_hz != 0 ? files.wav_rate_hz : hw::model::FmCard::SampleRateHz;
+        if (base::Status opened = wav_.Open(files.wav_path, hw::model::FmCard::SampleRateHz, rate_hz); !opened) {
             Discard();
-            return false;
+            return opened;
         }
         wav_open_ = true;
         card.SetSampleRecorder([this](const int16_t* samples, size_t count) { wav_.Append(samples, count); });
     }
-    return true;
+    return {};
 }
 
 void CardRecorder::AlsoSendSamples(hw::model::FmCard& card, hw::model::FmCard::SampleRecorder sink) {
@@ -28,13 +27,13 @@ void CardRecorder::AlsoSendSamples(hw::model::FmCard& card, hw::model::FmCard::S
     });
 }
 
-std::vector<std::string> CardRecorder::Commit() {
-    std::vector<std::string> problems;
-    std::string error;
-    if (wav_open_ && !wav_.Commit(&error)) problems.push_back(error);
-    if (log_open_ && !log_.Commit(&error)) problems.push_back(error);
+base::Status CardRecorder::Commit() {
+    base::Status wav = wav_open_ ? wav_.Commit() : base::Status();
+    base::Status log = log_open_ ? log_.Commit() : base::Status();
     wav_open_ = log_open_ = false;
-    return problems;
+    if (wav.ok()) return log;
+    if (log.ok()) return wav;
+    return base::Failure(wav.problem() + "; " + log.problem());
 }
 
 void CardRecorder::Discard() {
@@ -48,6 +47,12 @@ std::string CardRecorder::CutShortNotice() const {
     return "the WAV file holds only the first " +
            std::to_string(WavFile::MaxSamples / hw::model::FmCard::SampleRateHz / 60) +
            " minutes of the run: a WAV file's sizes are 32-bit";
+}
+
+void CardRecording::OnEnd(bool) {
+    hw::model::RunControl& run = hw::model::Run();
+    if (std::string notice = recorder.CutShortNotice(); !notice.empty()) run.ReportFailure(base::Failure(notice));
+    if (base::Status committed = recorder.Commit(); !committed) run.ReportFailure(committed);
 }
 
 }  // namespace output

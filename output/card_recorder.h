@@ -4,13 +4,21 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "base/status.h"
 #include "hw/model/fm/fm_card.h"
+#include "hw/model/run_control.h"
 #include "output/opl_log.h"
 #include "output/wav_file.h"
 
 namespace output {
+
+struct CardFiles {
+    std::string wav_path;      // empty: none
+    uint32_t wav_rate_hz = 0;  // 0: the card's own 49716 Hz
+    std::string opl_log_path;  // empty: none
+    bool any() const { return !wav_path.empty() || !opl_log_path.empty(); }
+};
 
 class CardRecorder {
 public:
@@ -18,18 +26,16 @@ public:
     CardRecorder(const CardRecorder&) = delete;
     CardRecorder& operator=(const CardRecorder&) = delete;
 
-    // Starts the files asked for (an empty path: none) and has `card` feed them; the
-    // WAV at `wav_rate_hz` (0: the card's own). The recorder must outlive the
-    // card's use. False with a reason, nothing left behind.
-    bool Open(hw::model::FmCard& card, const std::string& wav_path, uint32_t wav_rate_hz,
-              const std::string& opl_log_path, std::string* error);
+    // Starts the files asked for and has `card` feed them. The recorder must
+    // outlive the card's use. A failure leaves nothing behind.
+    base::Status Open(hw::model::FmCard& card, const CardFiles& files);
 
     // Also hands every sample the card plays to `sink` (a video recording), on the
     // thread that renders it. Call after Open.
     void AlsoSendSamples(hw::model::FmCard& card, hw::model::FmCard::SampleRecorder sink);
 
-    // Puts the files in place; the problems, one line each (none: both are in place).
-    std::vector<std::string> Commit();
+    // Puts the files in place; a failure names every file that could not be.
+    base::Status Commit();
 
     // Drops the files.
     void Discard();
@@ -42,6 +48,16 @@ private:
     WavFile wav_;
     bool log_open_ = false;
     bool wav_open_ = false;
+};
+
+// The recorder as an observer of a run: the files are put in place as the run
+// ends (after the card has played its last samples: add it after the card's
+// clock), and a file that is short or missing makes the run end with exit code 1.
+class CardRecording : public hw::model::RunObserver {
+public:
+    CardRecorder recorder;
+
+    void OnEnd(bool by_itself) override;
 };
 
 }  // namespace output

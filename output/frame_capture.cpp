@@ -18,9 +18,9 @@ struct ShotPicture {
     std::vector<uint8_t> palette_rgb;
     std::vector<uint8_t> rgb;
 
-    bool Write(const std::string& path, std::string* error) const {
-        if (!packed.empty()) return WritePalettePng(path, width, height, packed, palette_rgb, error);
-        return WritePng(path, width, height, rgb, error);
+    base::Status Write(const std::string& path) const {
+        if (!packed.empty()) return WritePalettePng(path, width, height, packed, palette_rgb);
+        return WritePng(path, width, height, rgb);
     }
 };
 
@@ -39,24 +39,21 @@ ShotPicture DrawShot(const FrameCapture::Picture& picture) {
 
 }  // namespace
 
-FrameCapture::FrameCapture(std::string program, Dump dump, Picture picture)
-    : program_(std::move(program)), dump_(std::move(dump)), picture_(std::move(picture)) {}
-
 void FrameCapture::OnFrame(uint64_t frame) {
     last_frame_ = frame;
-    std::string error;
+    hw::model::RunControl& run = hw::model::Run();
     auto [first_dump, last_dump] = dumps_.equal_range(frame);
     if (first_dump != last_dump) {
         std::vector<uint8_t> dump = dump_();
         for (auto it = first_dump; it != last_dump; ++it)
-            if (!base::WriteFileAtomically(it->second, dump, &error)) Fail(error);
+            if (base::Status written = base::WriteWholeFile(it->second, dump); !written) run.ReportFailure(written);
         dumps_.erase(first_dump, last_dump);
     }
     auto [first_shot, last_shot] = shots_.equal_range(frame);
     if (first_shot != last_shot) {
         const ShotPicture shot = DrawShot(picture_);
         for (auto it = first_shot; it != last_shot; ++it)
-            if (!shot.Write(it->second, &error)) Fail(error);
+            if (base::Status written = shot.Write(it->second); !written) run.ReportFailure(written);
         shots_.erase(first_shot, last_shot);
     }
 }
@@ -64,16 +61,11 @@ void FrameCapture::OnFrame(uint64_t frame) {
 void FrameCapture::OnEnd(bool) {
     for (const auto* pending : {&dumps_, &shots_})
         for (const auto& [frame, path] : *pending)
-            Fail(path + ": not written: the run ended after frame " + std::to_string(last_frame_) + ", before frame " +
-                 std::to_string(frame));
+            hw::model::Run().ReportFailure(base::Failure(path + ": not written: the run ended after frame " +
+                                                         std::to_string(last_frame_) + ", before frame " +
+                                                         std::to_string(frame)));
     dumps_.clear();
     shots_.clear();
-}
-
-// A file the user asked for could not be made: the run must not end as a success.
-void FrameCapture::Fail(const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\n", program_.c_str(), problem.c_str());
-    hw::model::Run().ReportFailure();
 }
 
 }  // namespace output

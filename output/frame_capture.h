@@ -33,8 +33,7 @@ public:
         std::function<void(std::span<uint8_t> packed, std::span<uint8_t> palette_rgb)> render_indices = {};
     };
 
-    // `program` prefixes the messages on stderr.
-    FrameCapture(std::string program, Dump dump, Picture picture);
+    FrameCapture(Dump dump, Picture picture) : dump_(std::move(dump)), picture_(std::move(picture)) {}
 
     void AddDump(uint64_t frame, std::string path) { dumps_.emplace(frame, std::move(path)); }
     void AddShot(uint64_t frame, std::string path) { shots_.emplace(frame, std::move(path)); }
@@ -44,9 +43,6 @@ public:
     void OnEnd(bool by_itself) override;
 
 private:
-    void Fail(const std::string& problem);
-
-    std::string program_;
     Dump dump_;
     Picture picture_;
     std::multimap<uint64_t, std::string> dumps_;

@@ -30,11 +30,11 @@ std::string OplLogLine(uint32_t tick, uint16_t reg, uint8_t value) {
     return std::string(line, FormatWrite(end, reg, value));
 }
 
-bool OplLog::Open(const std::string& path, std::string* error) {
+base::Status OplLog::Open(const std::string& path) {
     pending_bytes_ = 0;
     tick_digits_ = 0;
-    failure_.clear();
-    return file_.Open(path, error);
+    failure_ = {};
+    return file_.Open(path);
 }
 
 void OplLog::Record(uint32_t tick, uint16_t reg, uint8_t value) {
@@ -52,18 +52,17 @@ void OplLog::Record(uint32_t tick, uint16_t reg, uint8_t value) {
 }
 
 void OplLog::Flush() {
-    if (failure_.empty()) file_.Write(std::string_view(pending_.data(), pending_bytes_), &failure_);
+    if (failure_.ok()) failure_ = file_.Write(std::string_view(pending_.data(), pending_bytes_));
     pending_bytes_ = 0;
 }
 
-bool OplLog::Commit(std::string* error) {
+base::Status OplLog::Commit() {
     Flush();
-    if (!failure_.empty()) {
-        *error = failure_;
+    if (!failure_.ok()) {
         file_.Abandon();
-        return false;
+        return failure_;
     }
-    return file_.Commit(error);
+    return file_.Commit();
 }
 
 }  // namespace output

@@ -24,10 +24,10 @@ public:
     static constexpr size_t MaxTickDigits = 10;
     static constexpr size_t MaxLineBytes = MaxTickDigits + 1 + 4 + 1 + 2;
 
-    bool Open(const std::string& path, std::string* error);
+    base::Status Open(const std::string& path);
     void Record(uint32_t tick, uint16_t reg, uint8_t value);
-    // Puts the log in place; false with a reason (a write that failed on the way included).
-    bool Commit(std::string* error);
+    // Puts the log in place (a write that failed on the way fails it).
+    base::Status Commit();
     void Discard() { file_.Abandon(); }
 
 private:
@@ -42,7 +42,7 @@ private:
     uint32_t tick_ = 0;  // the tick of the last line, and its digits
     char tick_text_[MaxTickDigits];
     size_t tick_digits_ = 0;
-    std::string failure_;  // the first write that failed
+    base::Status failure_;  // the first write that failed
 };
 
 }  // namespace output

@@ -15,28 +15,32 @@ long long Microseconds(PacingLog::Clock::duration d) {
 
 }  // namespace
 
-bool PacingLog::Open(const std::string& path, std::string* error) { return file_.Open(path, error); }
+base::Status PacingLog::Open(const std::string& path) { return file_.Open(path); }
 
 void PacingLog::Record(uint64_t frame, Clock::time_point due, Clock::time_point presented, Clock::time_point origin) {
-    if (!file_.is_open() || failed_) return;
+    if (!file_.is_open() || !failure_.ok()) return;
     char line[64];
     int length = std::snprintf(line, sizeof line, "%llu %lld %lld\n", static_cast<unsigned long long>(frame),
                                Microseconds(due - origin), Microseconds(presented - origin));
     pending_.append(line, size_t(length));
     if (pending_.size() >= FlushBytes) {
-        failed_ = !file_.Write(pending_, &error_);
+        failure_ = file_.Write(pending_);
         pending_.clear();
     }
 }
 
-bool PacingLog::Commit(std::string* error) {
-    if (!failed_ && !pending_.empty()) failed_ = !file_.Write(pending_, &error_);
-    if (failed_) {
-        *error = error_;
+void PacingLog::OnEnd(bool) {
+    if (!file_.is_open()) return;
+    if (base::Status committed = Commit(); !committed) hw::model::Run().ReportFailure(committed);
+}
+
+base::Status PacingLog::Commit() {
+    if (failure_.ok() && !pending_.empty()) failure_ = file_.Write(pending_);
+    if (!failure_.ok()) {
         file_.Abandon();
-        return false;
+        return failure_;
     }
-    return file_.Commit(error);
+    return file_.Commit();
 }
 
 }  // namespace output

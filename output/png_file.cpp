@@ -36,13 +36,9 @@ spng_ihdr Header(int width, int height, uint8_t bit_depth, uint8_t color_type) {
 }
 
 // `image` in the PNG's own layout for `ihdr`, with `palette` for an indexed one.
-bool Encode(const std::string& path, spng_ihdr ihdr, const spng_plte* palette, std::span<const uint8_t> image,
-            std::string* error) {
+base::Status Encode(const std::string& path, spng_ihdr ihdr, const spng_plte* palette, std::span<const uint8_t> image) {
     std::unique_ptr<spng_ctx, SpngContextDeleter> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!ctx) {
-        *error = path + ": out of memory";
-        return false;
-    }
+    if (!ctx) return base::Failure(path + ": out of memory");
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
     spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, CompressionLevel);
     spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING);
@@ -53,11 +49,8 @@ bool Encode(const std::string& path, spng_ihdr ihdr, const spng_plte* palette, s
     size_t length = 0;
     std::unique_ptr<void, FreeDeleter> png;
     if (status == 0) png.reset(spng_get_png_buffer(ctx.get(), &length, &status));
-    if (status != 0 || !png) {
-        *error = path + ": cannot encode PNG: " + spng_strerror(status);
-        return false;
-    }
-    return base::WriteFileAtomically(path, std::span(static_cast<const uint8_t*>(png.get()), length), error);
+    if (status != 0 || !png) return base::Failure(path + ": cannot encode PNG: " + spng_strerror(status));
+    return base::WriteWholeFile(path, std::span(static_cast<const uint8_t*>(png.get()), length));
 }
 
 // The picture as 4-bit indices into `palette` (two pixels a byte, the left one in
@@ -130,30 +123,26 @@ private:
 
 }  // namespace
 
-bool WritePalettePng(const std::string& path, int width, int height, std::span<const uint8_t> packed,
-                     std::span<const uint8_t> palette_rgb, std::string* error) {
+base::Status WritePalettePng(const std::string& path, int width, int height, std::span<const uint8_t> packed,
+                             std::span<const uint8_t> palette_rgb) {
     const size_t entries = palette_rgb.size() / 3;
     if (width <= 0 || height <= 0 || packed.size() != (size_t(width) + 1) / 2 * size_t(height) || entries == 0 ||
-        entries > PalettePngEntries || palette_rgb.size() % 3 != 0) {
-        *error = path + ": picture of the wrong size";
-        return false;
-    }
+        entries > PalettePngEntries || palette_rgb.size() % 3 != 0)
+        return base::Failure(path + ": picture of the wrong size");
     spng_plte palette{};
     palette.n_entries = uint32_t(entries);
     for (size_t i = 0; i < entries; ++i)
         palette.entries[i] = {palette_rgb[3 * i], palette_rgb[3 * i + 1], palette_rgb[3 * i + 2], 0xFF};
-    return Encode(path, Header(width, height, PaletteBitDepth, SPNG_COLOR_TYPE_INDEXED), &palette, packed, error);
+    return Encode(path, Header(width, height, PaletteBitDepth, SPNG_COLOR_TYPE_INDEXED), &palette, packed);
 }
 
-bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgb, std::string* error) {
-    if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) {
-        *error = path + ": picture of the wrong size";
-        return false;
-    }
+base::Status WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgb) {
+    if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3)
+        return base::Failure(path + ": picture of the wrong size");
     spng_plte palette{};
     if (const auto packed = Palettiser(&palette).Pack(width, height, rgb))
-        return Encode(path, Header(width, height, PaletteBitDepth, SPNG_COLOR_TYPE_INDEXED), &palette, *packed, error);
-    return Encode(path, Header(width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR), nullptr, rgb, error);
+        return Encode(path, Header(width, height, PaletteBitDepth, SPNG_COLOR_TYPE_INDEXED), &palette, *packed);
+    return Encode(path, Header(width, height, 8, SPNG_COLOR_TYPE_TRUECOLOR), nullptr, rgb);
 }
 
 }  // namespace output

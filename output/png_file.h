@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "base/status.h"
+
 namespace output {
 
 // Colours a palette picture holds at most: the display's 16.
@@ -14,13 +16,13 @@ inline constexpr int PalettePngEntries = 16;
 
 // Writes `rgb` (width * height * 3 bytes, rows top to bottom, red first) as a PNG
 // file at `path`: with a palette if it has at most 16 colours, else as 8-bit RGB.
-// False, with a one-line `error`, if it cannot; then no file is left.
-bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgb, std::string* error);
+// A failure leaves no file.
+base::Status WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgb);
 
 // Writes a 4-bit palette PNG of `packed` (two pixels a byte, the left one in the
 // high nibble, each row starting a byte) with `palette_rgb` (red, green, blue of
-// up to PalettePngEntries) as its palette. False, with a one-line `error`, if it cannot.
-bool WritePalettePng(const std::string& path, int width, int height, std::span<const uint8_t> packed,
-                     std::span<const uint8_t> palette_rgb, std::string* error);
+// up to PalettePngEntries) as its palette.
+base::Status WritePalettePng(const std::string& path, int width, int height, std::span<const uint8_t> packed,
+                             std::span<const uint8_t> palette_rgb);
 
 }  // namespace output

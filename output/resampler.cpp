@@ -20,37 +20,28 @@ soxr_io_spec_t Int16Format() {
 }
 }  // namespace
 
-std::unique_ptr<Resampler> Resampler::ForFile(uint32_t input_rate_hz, uint32_t output_rate_hz, std::string* error) {
+base::Result<std::unique_ptr<Resampler>> Resampler::ForFile(uint32_t input_rate_hz, uint32_t output_rate_hz) {
     soxr_error_t failure = nullptr;
     soxr_io_spec_t io = Int16Format();
     soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
     soxr_t converter = soxr_create(input_rate_hz, output_rate_hz, 1, &failure, &io, &quality, nullptr);
-    if (failure != nullptr) {
-        *error = std::string("resampler: ") + failure;
-        return nullptr;
-    }
+    if (failure != nullptr) return base::Failure(std::string("resampler: ") + failure);
     return std::unique_ptr<Resampler>(new Resampler(converter, double(input_rate_hz) / output_rate_hz, nullptr));
 }
 
-std::unique_ptr<Resampler> Resampler::ForDevice(uint32_t input_rate_hz, uint32_t output_rate_hz, Source source,
-                                                std::string* error) {
+base::Result<std::unique_ptr<Resampler>> Resampler::ForDevice(uint32_t input_rate_hz, uint32_t output_rate_hz,
+                                                              Source source) {
     soxr_error_t failure = nullptr;
     soxr_io_spec_t io = Int16Format();
     // A variable-rate converter is made for its largest ratio, then set to the nominal one.
     soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, SOXR_VR);
     const double nominal = double(input_rate_hz) / output_rate_hz;
     soxr_t converter = soxr_create(nominal * (1 + 2 * MaxSpeedTrim), 1, 1, &failure, &io, &quality, nullptr);
-    if (failure != nullptr) {
-        *error = std::string("resampler: ") + failure;
-        return nullptr;
-    }
+    if (failure != nullptr) return base::Failure(std::string("resampler: ") + failure);
     auto resampler = std::unique_ptr<Resampler>(new Resampler(converter, nominal, std::move(source)));
     failure = soxr_set_io_ratio(converter, nominal, 0);
     if (failure == nullptr) failure = soxr_set_input_fn(converter, &Resampler::Feed, resampler.get(), PullBlockSamples);
-    if (failure != nullptr) {
-        *error = std::string("resampler: ") + failure;
-        return nullptr;
-    }
+    if (failure != nullptr) return base::Failure(std::string("resampler: ") + failure);
     return resampler;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
+
 struct soxr;
 
 namespace output {
@@ -22,11 +24,11 @@ class Resampler {
 public:
     using Source = std::function<void(int16_t* out, size_t count)>;
 
-    // A fixed-ratio converter; null with a reason when libsoxr refuses the rates.
-    static std::unique_ptr<Resampler> ForFile(uint32_t input_rate_hz, uint32_t output_rate_hz, std::string* error);
+    // A fixed-ratio converter; a failure when libsoxr refuses the rates.
+    static base::Result<std::unique_ptr<Resampler>> ForFile(uint32_t input_rate_hz, uint32_t output_rate_hz);
     // A pulled converter whose speed may be trimmed by up to MaxSpeedTrim either way.
-    static std::unique_ptr<Resampler> ForDevice(uint32_t input_rate_hz, uint32_t output_rate_hz, Source source,
-                                                std::string* error);
+    static base::Result<std::unique_ptr<Resampler>> ForDevice(uint32_t input_rate_hz, uint32_t output_rate_hz,
+                                                              Source source);
     ~Resampler();
     Resampler(const Resampler&) = delete;
     Resampler& operator=(const Resampler&) = delete;

@@ -18,7 +18,7 @@ constexpr int MaxScreenshotNumber = 99999;
 
 }  // namespace
 
-std::string ClaimScreenshotName(const std::string& folder, const std::string& program, std::string* error) {
+base::Result<std::string> ClaimScreenshotName(const std::string& folder, const std::string& program) {
     for (int number = 1; number <= MaxScreenshotNumber; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "-%04d.png", number);
@@ -28,22 +28,18 @@ std::string ClaimScreenshotName(const std::string& folder, const std::string& pr
             ::close(fd);
             return path;
         }
-        if (errno != EEXIST) {
-            *error = path + ": " + std::strerror(errno);
-            return "";
-        }
+        if (errno != EEXIST) return base::Failure(path + ": " + std::strerror(errno));
     }
-    *error = "no free screenshot name left in " + (folder.empty() ? std::string(".") : folder);
-    return "";
+    return base::Failure("no free screenshot name left in " + (folder.empty() ? std::string(".") : folder));
 }
 
-std::string SaveScreenshot(const std::string& folder, const std::string& program, int width, int height,
-                           std::span<const uint8_t> rgb, std::string* error) {
-    std::string path = ClaimScreenshotName(folder, program, error);
-    if (path.empty()) return "";
-    if (!WritePng(path, width, height, rgb, error)) {
-        ::unlink(path.c_str());
-        return "";
+base::Result<std::string> SaveScreenshot(const std::string& folder, const std::string& program, int width, int height,
+                                         std::span<const uint8_t> rgb) {
+    base::Result<std::string> path = ClaimScreenshotName(folder, program);
+    if (!path) return path;
+    if (base::Status written = WritePng(*path, width, height, rgb); !written) {
+        ::unlink(path->c_str());
+        return written;
     }
     return path;
 }

@@ -8,15 +8,16 @@
 #include <span>
 #include <string>
 
+#include "base/status.h"
+
 namespace output {
 
 // Creates the first free "<program>-NNNN.png" in `folder` (empty, to be written
-// over) and returns its path; "" with `error` set if none can be made.
-std::string ClaimScreenshotName(const std::string& folder, const std::string& program, std::string* error);
+// over) and returns its path.
+base::Result<std::string> ClaimScreenshotName(const std::string& folder, const std::string& program);
 
-// Writes the picture as the next free screenshot in `folder`; returns its path,
-// or "" with `error` set.
-std::string SaveScreenshot(const std::string& folder, const std::string& program, int width, int height,
-                           std::span<const uint8_t> rgb, std::string* error);
+// Writes the picture as the next free screenshot in `folder`; returns its path.
+base::Result<std::string> SaveScreenshot(const std::string& folder, const std::string& program, int width, int height,
+                                         std::span<const uint8_t> rgb);
 
 }  // namespace output

@@ -16,6 +16,8 @@
 #include <numeric>
 #include <utility>
 
+#include "base/messages.h"
+
 extern char** environ;
 
 namespace output {
@@ -68,9 +70,9 @@ std::string LastLine(int fd) {
 
 }  // namespace
 
-std::string CheckRecordingPath(const std::string& path) {
-    if (EndsWith(path, ".mkv") || IsMp4(path)) return "";
-    return path + ": a recording is a .mkv or .mp4 file";
+base::Status CheckRecordingPath(const std::string& path) {
+    if (EndsWith(path, ".mkv") || IsMp4(path)) return {};
+    return base::Failure(path + ": a recording is a .mkv or .mp4 file");
 }
 
 std::vector<std::string> RecordingCommand(const RecordingSettings& settings, const std::string& temp_path) {
@@ -108,20 +110,14 @@ std::vector<std::string> RecordingCommand(const RecordingSettings& settings, con
 
 VideoRecording::~VideoRecording() { Abandon(); }
 
-bool VideoRecording::Start(const RecordingSettings& settings, PictureSource picture, std::string* error) {
+base::Status VideoRecording::Start(const RecordingSettings& settings, PictureSource picture) {
     settings_ = settings;
     picture_ = std::move(picture);
     rgb_.assign(size_t(settings.width) * size_t(settings.height) * 3, 0);
-    if (std::string problem = CheckRecordingPath(settings.path); !problem.empty()) {
-        *error = problem;
-        return false;
-    }
+    if (base::Status path = CheckRecordingPath(settings.path); !path) return path;
     std::string temp = FolderOf(settings.path) + "/." + BaseName(settings.path) + ".XXXXXX";
     int temp_fd = ::mkstemp(temp.data());
-    if (temp_fd < 0) {
-        *error = settings.path + ": cannot create a file beside it: " + std::strerror(errno);
-        return false;
-    }
+    if (temp_fd < 0) return base::Failure(settings.path + ": cannot create a file beside it: " + std::strerror(errno));
     // mkstemp makes the file for its owner alone; a recording gets the usual permissions.
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -136,9 +132,9 @@ bool VideoRecording::Start(const RecordingSettings& settings, PictureSource pict
     bool sound = settings.sample_rate_hz != 0;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, video) != 0 ||
         (sound && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, audio) != 0)) {
-        *error = std::string("cannot make pipes for ffmpeg: ") + std::strerror(errno);
+        base::Status failure = base::Failure(std::string("cannot make pipes for ffmpeg: ") + std::strerror(errno));
         Abandon();
-        return false;
+        return failure;
     }
     for (int fd : {video[0], audio[0]})
         if (fd >= 0) ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &PipeBufferBytes, sizeof PipeBufferBytes);
@@ -177,14 +173,14 @@ bool VideoRecording::Start(const RecordingSettings& settings, PictureSource pict
     audio_fd_ = audio[0];
     if (status != 0) {
         ffmpeg_ = 0;
-        *error = status == ENOENT ? "--record needs the ffmpeg program, which is not installed (apt-get install ffmpeg)"
-                                  : std::string("cannot start ffmpeg: ") + std::strerror(status);
         Abandon();
-        return false;
+        return base::Failure(status == ENOENT
+                                 ? "--record needs the ffmpeg program, which is not installed (apt-get install ffmpeg)"
+                                 : std::string("cannot start ffmpeg: ") + std::strerror(status));
     }
     samples_to_skip_ = sound ? hw::model::SamplesBeforeFrame(1, settings.frame_period, settings.sample_rate_hz) : 0;
     started_ = last_progress_ = std::chrono::steady_clock::now();
-    return true;
+    return {};
 }
 
 void VideoRecording::AddSamples(const int16_t* samples, size_t count) {
@@ -263,7 +259,7 @@ void VideoRecording::ShowProgress(bool last) {
               std::string(size_t(ProgressBarWidth - std::min(filled, ProgressBarWidth)), '.') + "] ";
     }
     std::string total = settings_.total_frames != 0 ? "/" + std::to_string(settings_.total_frames) : "";
-    std::fprintf(stderr, "\r%s: recording %s%llu%s frames, %.1fx real time%s", settings_.program.c_str(), bar.c_str(),
+    std::fprintf(stderr, "\r%s: recording %s%llu%s frames, %.1fx real time%s", base::ProgramName().c_str(), bar.c_str(),
                  static_cast<unsigned long long>(frames_), total.c_str(), speed, last ? "\n" : "");
 }
 
@@ -272,15 +268,11 @@ void VideoRecording::OnEnd(bool by_itself) {
     if (ffmpeg_ == 0) return;
     if (!broken_) Feed(nullptr, 0, true);
     ShowProgress(true);
-    std::string error;
-    if (!Finish(&error)) {
-        std::fprintf(stderr, "%s: %s: recording failed: %s\n", settings_.program.c_str(), settings_.path.c_str(),
-                     error.c_str());
-        hw::model::Run().ReportFailure();
-    }
+    if (base::Status finished = Finish(); !finished)
+        hw::model::Run().ReportFailure(base::Failure(settings_.path + ": recording failed: " + finished.problem()));
 }
 
-bool VideoRecording::Finish(std::string* error) {
+base::Status VideoRecording::Finish() {
     for (int* fd : {&video_fd_, &audio_fd_})
         if (*fd >= 0) ::close(std::exchange(*fd, -1));
     int status = 0;
@@ -288,21 +280,20 @@ bool VideoRecording::Finish(std::string* error) {
     ffmpeg_ = 0;
     bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && frames_ > 0;
     if (ok && ::rename(temp_path_.c_str(), settings_.path.c_str()) != 0) {
-        *error = std::strerror(errno);
+        base::Status failure = base::Failure(std::strerror(errno));
         Abandon();
-        return false;
+        return failure;
     }
     if (ok) {
         temp_path_.clear();
         Abandon();
-        return true;
+        return {};
     }
     std::string line = log_fd_ >= 0 ? LastLine(log_fd_) : "";
-    *error = frames_ == 0   ? "no frame to record"
-             : line.empty() ? "ffmpeg ended with status " + std::to_string(WEXITSTATUS(status))
-                            : "ffmpeg: " + line;
     Abandon();
-    return false;
+    return base::Failure(frames_ == 0   ? "no frame to record"
+                         : line.empty() ? "ffmpeg ended with status " + std::to_string(WEXITSTATUS(status))
+                                        : "ffmpeg: " + line);
 }
 
 void VideoRecording::Abandon() {

@@ -22,15 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "hw/model/run_control.h"
 #include "hw/model/virtual_clock.h"
 
 namespace output {
 
 struct RecordingSettings {
-    std::string path;     // .mkv or .mp4
-    std::string program;  // names the program in messages
-    int width = 640;      // picture size
+    std::string path;  // .mkv or .mp4
+    int width = 640;   // picture size
     int height = 400;
     hw::model::FramePeriod frame_period = hw::model::GraphicsFrame;
     uint32_t sample_rate_hz = 0;  // 0: no sound track
@@ -41,8 +41,8 @@ struct RecordingSettings {
 // The ffmpeg command line that encodes the pipes into `temp_path` (for tests and messages).
 std::vector<std::string> RecordingCommand(const RecordingSettings& settings, const std::string& temp_path);
 
-// "" if `path` ends in .mkv or .mp4, else the one-line problem.
-std::string CheckRecordingPath(const std::string& path);
+// Whether `path` names a kind of recording: .mkv or .mp4.
+base::Status CheckRecordingPath(const std::string& path);
 
 class VideoRecording : public hw::model::RunObserver {
 public:
@@ -53,8 +53,8 @@ public:
     VideoRecording(const VideoRecording&) = delete;
     VideoRecording& operator=(const VideoRecording&) = delete;
 
-    // Starts ffmpeg; false, with a one-line `error`, if it is missing or cannot start.
-    bool Start(const RecordingSettings& settings, PictureSource picture, std::string* error);
+    // Starts ffmpeg; a failure if it is missing or cannot start.
+    base::Status Start(const RecordingSettings& settings, PictureSource picture);
 
     // Samples the card played, from whichever thread renders it.
     void AddSamples(const int16_t* samples, size_t count);
@@ -67,7 +67,7 @@ private:
     static bool SendSome(int fd, const uint8_t* bytes, size_t size, size_t* sent);
     void Feed(const uint8_t* video, size_t video_size, bool drain_sound);
     void ShowProgress(bool last);
-    bool Finish(std::string* error);
+    base::Status Finish();
     void Abandon();
 
     RecordingSettings settings_;

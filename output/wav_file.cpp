@@ -20,24 +20,27 @@ constexpr uint16_t BytesPerFrame = Channels * BitsPerSample / 8;
 constexpr size_t BlockSamples = 4096;
 }  // namespace
 
-bool WavFile::Open(const std::string& path, uint32_t input_rate_hz, uint32_t file_rate_hz, std::string* error) {
-    if (!Open(path, file_rate_hz, error)) return false;
-    if (input_rate_hz == file_rate_hz) return true;
-    resampler_ = Resampler::ForFile(input_rate_hz, file_rate_hz, error);
-    if (resampler_) return true;
-    file_.Abandon();
-    return false;
+base::Status WavFile::Open(const std::string& path, uint32_t input_rate_hz, uint32_t file_rate_hz) {
+    if (base::Status opened = Open(path, file_rate_hz); !opened) return opened;
+    if (input_rate_hz == file_rate_hz) return {};
+    base::Result<std::unique_ptr<Resampler>> resampler = Resampler::ForFile(input_rate_hz, file_rate_hz);
+    if (!resampler) {
+        file_.Abandon();
+        return resampler.status();
+    }
+    resampler_ = std::move(*resampler);
+    return {};
 }
 
-bool WavFile::Open(const std::string& path, uint32_t sample_rate_hz, std::string* error) {
+base::Status WavFile::Open(const std::string& path, uint32_t sample_rate_hz) {
     resampler_.reset();
-    if (!file_.Open(path, error)) return false;
+    if (base::Status opened = file_.Open(path); !opened) return opened;
     sample_rate_hz_ = sample_rate_hz;
     samples_ = 0;
     truncated_ = false;
-    failure_.clear();
+    failure_ = {};
     // The sizes stay 0 until the end.
-    return file_.Write(Header(), error);
+    return file_.Write(Header());
 }
 
 std::vector<uint8_t> WavFile::Header() const {
@@ -71,7 +74,7 @@ void WavFile::Append(const int16_t* samples, size_t count) {
 }
 
 void WavFile::Store(const int16_t* samples, size_t count) {
-    if (!file_.is_open() || !failure_.empty()) return;
+    if (!file_.is_open() || !failure_.ok()) return;
     if (samples_ + count > MaxSamples) {
         count = static_cast<size_t>(MaxSamples - samples_);
         truncated_ = true;
@@ -84,34 +87,31 @@ void WavFile::Store(const int16_t* samples, size_t count) {
             bytes[2 * i] = static_cast<uint8_t>(v);
             bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
         }
-        if (!file_.Write(std::span<const uint8_t>(bytes, 2 * block), &failure_)) return;
+        failure_ = file_.Write(std::span<const uint8_t>(bytes, 2 * block));
+        if (!failure_.ok()) return;
         samples_ += block;
         samples += block;
         count -= block;
     }
 }
 
-bool WavFile::Commit(std::string* error) {
+base::Status WavFile::Commit() {
     if (resampler_) {
         converted_.clear();
         resampler_->Finish(&converted_);
         Store(converted_.data(), converted_.size());
         resampler_.reset();
     }
-    if (!failure_.empty()) {
-        *error = failure_;
+    if (!failure_.ok()) {
         file_.Abandon();
-        return false;
+        return failure_;
     }
-    if (!file_.is_open()) {
-        *error = "no WAV file open";
-        return false;
-    }
-    if (!file_.WriteAt(0, Header(), error)) {
+    if (!file_.is_open()) return base::Failure("no WAV file open");
+    if (base::Status header = file_.WriteAt(0, Header()); !header) {
         file_.Abandon();
-        return false;
+        return header;
     }
-    return file_.Commit(error);
+    return file_.Commit();
 }
 
 }  // namespace output

@@ -19,11 +19,11 @@ public:
     // The RIFF sizes are 32-bit: samples beyond this many are dropped.
     static constexpr uint64_t MaxSamples = (0xFFFFFFFFull - HeaderBytes) / 2;
 
-    // Starts the file at `path` (under a temporary name); false with a reason.
-    bool Open(const std::string& path, uint32_t sample_rate_hz, std::string* error);
+    // Starts the file at `path` (under a temporary name).
+    base::Status Open(const std::string& path, uint32_t sample_rate_hz);
     // The same for samples that come at `input_rate_hz` and are stored at
     // `file_rate_hz`, converted by libsoxr on the way.
-    bool Open(const std::string& path, uint32_t input_rate_hz, uint32_t file_rate_hz, std::string* error);
+    base::Status Open(const std::string& path, uint32_t input_rate_hz, uint32_t file_rate_hz);
 
     // Samples at the input rate.
     void Append(const int16_t* samples, size_t count);
@@ -31,9 +31,9 @@ public:
     uint64_t samples() const { return samples_; }
     bool truncated() const { return truncated_; }
 
-    // Fills in the header and puts the file in place; false with a reason (a
-    // write that failed on the way included).
-    bool Commit(std::string* error);
+    // Fills in the header and puts the file in place (a write that failed on
+    // the way fails it).
+    base::Status Commit();
 
     // Drops the file: nothing is left behind.
     void Discard() { file_.Abandon(); }
@@ -46,7 +46,7 @@ private:
     uint32_t sample_rate_hz_ = 0;
     uint64_t samples_ = 0;
     bool truncated_ = false;
-    std::string failure_;                   // the first write that failed
+    base::Status failure_;                  // the first write that failed
     std::unique_ptr<Resampler> resampler_;  // when the input comes at another rate
     std::vector<int16_t> converted_;
 };

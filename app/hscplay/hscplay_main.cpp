@@ -11,6 +11,7 @@
 #include "app/hscplay/render_to_file.h"
 #include "app/module_file.h"
 #include "app/process_end.h"
+#include "base/messages.h"
 #include "hw/model/fm/fm_card.h"
 #include "hw/model/fm/timer_schedule.h"
 
@@ -25,24 +26,20 @@ int main(int argc, char** argv) {
         "Keys while playing on a terminal: space pauses, left/right go to the previous/next order\n"
         "position, 1-9 mute or unmute a channel, q quits.",
         "hscplay"};
+    base::SetProgramName(app.get_name());
     app::HscplayCommandLine line;
-    base::ExitUnlessRun(app::ParseHscplayCommandLine(app, argc, argv, &line));
+    app::ExitUnlessRun(app::ParseHscplayCommandLine(app, argc, argv, &line));
 
     if (app::PatternCount patterns = app::CountPatterns(line.module); patterns.missing > 0) {
-        std::fprintf(stderr,
-                     "hscplay: warning: %s lacks %d of the %d patterns its order list plays (whole or in part); "
-                     "the missing rows play as silence\n",
-                     line.path.c_str(), patterns.missing, patterns.played);
+        base::PrintMessage("warning: " + line.path + " lacks " + std::to_string(patterns.missing) + " of the " +
+                           std::to_string(patterns.played) +
+                           " patterns its order list plays (whole or in part); the missing rows play as silence");
     }
     app::Playback playback;
-    std::string problem;
-    if (!playback.Start(line.playback, line.module, &problem)) {
-        std::fprintf(stderr, "hscplay: %s: %s\n", line.path.c_str(), problem.c_str());
-        return base::UsageExitCode;
-    }
+    if (base::Status started = playback.Start(line.playback, line.module); !started) app::ExitWithUsageProblem(started);
     const uint64_t pass_samples =
         hw::model::TickSample(line.summary.pass_ends.front(), hw::model::FmCard::SampleRateHz);
     // Without an emulator nothing is heard: the log is rendered like a WAV.
-    const bool render = !line.playback.wav_path.empty() || line.playback.emulator == app::NoEmulatorName;
+    const bool render = !line.playback.files.wav_path.empty() || line.playback.emulator == app::NoEmulatorName;
     app::EndProcess(render ? app::RenderToFile(playback) : app::PlayLive(playback, pass_samples));
 }

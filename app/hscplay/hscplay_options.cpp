@@ -7,7 +7,7 @@
 #include "base/output_path.h"
 #include "hw/fm/hsc_player.h"
 #include "hw/model/fm/fm_card.h"
-#include "hw/model/fm/opl_emulator.h"
+#include "hw/model/fm/opl_emulators.h"
 #include "hw/model/fm/timer_schedule.h"
 #include "output/wav_file.h"
 
@@ -22,7 +22,8 @@ constexpr uint64_t MaxLoops = 1000;
 
 // The emulators, and none.
 std::vector<std::string> EmulatorChoices() {
-    std::vector<std::string> choices = hw::model::OplEmulatorNames();
+    std::vector<std::string> choices;
+    for (const hw::model::OplEmulator& emulator : hw::model::OplEmulators()) choices.emplace_back(emulator.name);
     choices.push_back(NoEmulatorName);
     return choices;
 }
@@ -67,36 +68,37 @@ void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
     base::AddVersionFlag(app);
     app.add_option("FILE", line->path, "the song module")->type_name("FILE")->required();
     AddLengthOptions(app, lengths);
-    CLI::Option* wav = app.add_option("--wav", options.wav_path,
+    CLI::Option* wav = app.add_option("--wav", options.files.wav_path,
                                       "write what the card plays to PATH (16-bit PCM WAV) instead of playing it")
                            ->type_name("PATH");
-    AddWavRateOption(app, options.wav_rate_hz, wav);
-    app.add_option("--opl-log", options.opl_log_path, "write every OPL register write to PATH as 'TICK REG VAL'")
+    AddWavRateOption(app, options.files.wav_rate_hz, wav);
+    app.add_option("--opl-log", options.files.opl_log_path, "write every OPL register write to PATH as 'TICK REG VAL'")
         ->type_name("PATH");
     app.add_option("--opl", options.emulator,
                    "the OPL2 emulator: " + hw::model::OplEmulatorList() + " (default " +
-                       hw::model::OplEmulatorNames().front() +
+                       std::string(hw::model::DefaultOplEmulator().name) +
                        "), or none with --opl-log alone: the log made as fast as the player runs, nothing played")
         ->type_name("NAME")
         ->check(CLI::IsMember(EmulatorChoices()));
     app.footer(OutputFilesHelp);
 }
 
-std::string CheckOutputs(const HscplayCommandLine& line) {
-    const PlaybackOptions& options = line.playback;
-    std::string problem;
-    for (const std::string* out : {&options.wav_path, &options.opl_log_path})
-        if (!out->empty() && !base::CheckOutputPath(*out, &problem)) return problem;
-    return SameFileProblem({options.wav_path, options.opl_log_path}, line.path);
+base::Status CheckOutputs(const HscplayCommandLine& line) {
+    const output::CardFiles& files = line.playback.files;
+    for (const std::string* out : {&files.wav_path, &files.opl_log_path}) {
+        if (out->empty()) continue;
+        if (base::Status writable = base::CheckOutputPath(*out); !writable) return writable;
+    }
+    return base::CheckDistinctOutputs({files.wav_path, files.opl_log_path}, line.path);
 }
 
 // Tick n falls on sample TickSample(n); N ticks end where tick N + 1 would fall.
-std::string SetEnd(const Lengths& lengths, const SongSummary& summary, PlaybackOptions* options) {
+base::Status SetEnd(const Lengths& lengths, const SongSummary& summary, PlaybackOptions* options) {
     const bool no_emulator = options->emulator == NoEmulatorName;
-    if (no_emulator && (options->opl_log_path.empty() || !options->wav_path.empty()))
-        return "--opl none makes no sound: it goes with --opl-log alone";
+    if (no_emulator && (options->files.opl_log_path.empty() || !options->files.wav_path.empty()))
+        return base::Failure("--opl none makes no sound: it goes with --opl-log alone");
     // Without an emulator nothing is heard: the log is rendered like a WAV.
-    const bool render = !options->wav_path.empty() || no_emulator;
+    const bool render = !options->files.wav_path.empty() || no_emulator;
     if (*lengths.ticks_option)
         options->end_sample = hw::model::TickSample(lengths.ticks + 1, hw::model::FmCard::SampleRateHz);
     if (*lengths.seconds_option)
@@ -104,13 +106,13 @@ std::string SetEnd(const Lengths& lengths, const SongSummary& summary, PlaybackO
     if (*lengths.loops_option || (render && options->end_sample == 0))
         options->end_sample = hw::model::TickSample(summary.pass_ends.back(), hw::model::FmCard::SampleRateHz);
     if (*lengths.fade_option && options->end_sample == 0)
-        return "--fade needs an end: --wav, --loops, --ticks or --seconds";
+        return base::Failure("--fade needs an end: --wav, --loops, --ticks or --seconds");
     options->fade_samples = static_cast<uint64_t>(std::llround(lengths.fade_seconds * hw::model::FmCard::SampleRateHz));
-    if (!options->wav_path.empty() && options->end_sample > output::WavFile::MaxSamples)
-        return "a WAV file holds at most " +
-               std::to_string(output::WavFile::MaxSamples / hw::model::FmCard::SampleRateHz) +
-               " seconds (its sizes are 32-bit); ask for fewer with --ticks or --seconds";
-    return "";
+    if (!options->files.wav_path.empty() && options->end_sample > output::WavFile::MaxSamples)
+        return base::Failure("a WAV file holds at most " +
+                             std::to_string(output::WavFile::MaxSamples / hw::model::FmCard::SampleRateHz) +
+                             " seconds (its sizes are 32-bit); ask for fewer with --ticks or --seconds");
+    return {};
 }
 
 }  // namespace
@@ -119,15 +121,15 @@ base::ParseOutcome ParseHscplayCommandLine(CLI::App& app, int argc, char** argv,
     Lengths lengths;
     AddOptions(app, line, &lengths);
     if (base::ParseOutcome parsed = base::ParseArguments(app, argc, argv); !parsed.run) return parsed;
-    if (std::string problem; !LoadModuleFile(line->path, &line->module, &problem))
-        return base::UsageProblem(app, problem);
-    if (std::string problem = CheckOutputs(*line); !problem.empty()) return base::UsageProblem(app, problem);
+    base::Result<std::vector<uint8_t>> module = LoadModuleFile(line->path);
+    if (!module) return base::UsageProblem(module.status());
+    line->module = std::move(*module);
+    if (base::Status outputs = CheckOutputs(*line); !outputs) return base::UsageProblem(outputs);
     if (!fm::ModulePlayable(line->module.data(), ModuleLength(line->module)))
-        return base::UsageProblem(app, line->path + ": the module has no playable position");
+        return base::UsageProblem(base::Failure(line->path + ": the module has no playable position"));
     line->summary = SummariseSong(line->module, lengths.loops != 0 ? lengths.loops : 1);
-    if (lengths.info) return {false, 0, SummaryText(line->summary)};
-    if (std::string problem = SetEnd(lengths, line->summary, &line->playback); !problem.empty())
-        return base::UsageProblem(app, problem);
+    if (lengths.info) return {false, SummaryText(line->summary), {}};
+    if (base::Status end = SetEnd(lengths, line->summary, &line->playback); !end) return base::UsageProblem(end);
     return {};
 }
 

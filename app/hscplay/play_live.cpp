@@ -7,9 +7,11 @@
 
 #include <unistd.h>
 
+#include "app/hscplay/listener_keys.h"
 #include "app/hscplay/progress_line.h"
-#include "app/hscplay/terminal_keys.h"
 #include "app/process_end.h"
+#include "base/messages.h"
+#include "front/card_sound.h"
 #include "front/sdl/sdl_audio.h"
 
 namespace app {
@@ -50,7 +52,7 @@ public:
         OpenDevice();
         bool quit = false;
         {
-            TerminalKeys keys;
+            ListenerKeys keys;
             ProgressLine line(stdout);
             while (!playback_.finished() && CaughtStopSignal() == 0 && !quit) {
                 std::this_thread::sleep_for(ShowEvery);
@@ -61,9 +63,8 @@ public:
             if (audio_.is_open() && playback_.finished()) std::this_thread::sleep_for(DrainTime);
         }
         audio_.Close();
-        std::string error;
-        if (!playback_.Finish(&error)) {
-            std::fprintf(stderr, "hscplay: %s\n", error.c_str());
+        if (base::Status finished = playback_.Finish(); !finished) {
+            base::PrintMessage(finished.problem());
             return 1;
         }
         return 0;
@@ -71,19 +72,15 @@ public:
 
 private:
     void OpenDevice() {
-        std::string error;
-        bool sounding = audio_.Open(
-            hw::model::FmCard::SampleRateHz,
-            [this](int16_t* out, size_t count) {
-                size_t made = playback_.Render(out, count);
-                std::memset(out + made, 0, (count - made) * sizeof *out);
-            },
-            &error);
-        if (!sounding) std::fprintf(stderr, "hscplay: %s; playing silently\n", error.c_str());
+        base::Status sounding = audio_.Open(hw::model::FmCard::SampleRateHz, [this](int16_t* out, size_t count) {
+            size_t made = playback_.Render(out, count);
+            std::memset(out + made, 0, (count - made) * sizeof *out);
+        });
+        if (!sounding) base::PrintMessage(sounding.problem() + "; the music plays silently");
     }
 
     // True for q.
-    bool HandleKeys(TerminalKeys& keys) {
+    bool HandleKeys(ListenerKeys& keys) {
         for (ListenerKey key = keys.Read(); key != ListenerKey::None; key = keys.Read()) {
             if (key == ListenerKey::Quit) return true;
             if (key == ListenerKey::Pause) {
@@ -109,8 +106,7 @@ private:
         if (audio_.is_open() && audio_.lost()) {
             if (isatty(STDOUT_FILENO) == 1) std::fputc('\n', stdout);  // below the live line
             std::fflush(stdout);
-            std::fprintf(stderr, "hscplay: the sound device went away; playing silently\n");
-            audio_.Close();
+            front::CloseLostDevice(audio_);
             silent_ = SilentClock();
             silent_base_ = playback_.status().samples;
         }

@@ -3,23 +3,26 @@
 #include <cstdio>
 
 #include "app/module_file.h"
+#include "base/messages.h"
 #include "hw/fm/hsc_player.h"
 #include "hw/fm/module_layout.h"
+#include "hw/model/fm/opl_emulators.h"
 
 namespace app {
 
-bool Playback::Start(const PlaybackOptions& options, const std::vector<uint8_t>& module, std::string* error) {
+base::Status Playback::Start(const PlaybackOptions& options, const std::vector<uint8_t>& module) {
     module_ = module;
-    const std::string& name = options.emulator.empty() ? hw::model::OplEmulatorNames().front() : options.emulator;
-    std::unique_ptr<hw::model::OplEmulator> chip =
-        name == NoEmulatorName ? hw::model::MakeSilentOpl()
-                               : hw::model::MakeOplEmulator(name, hw::model::FmCard::SampleRateHz);
-    if (chip == nullptr) {
-        *error = "unknown FM emulator '" + name + "'";
-        return false;
+    std::unique_ptr<hw::model::OplChip> chip;
+    if (options.emulator == NoEmulatorName) {
+        chip = hw::model::MakeSilentChip();
+    } else {
+        const hw::model::OplEmulator* emulator =
+            options.emulator.empty() ? &hw::model::DefaultOplEmulator() : hw::model::FindOplEmulator(options.emulator);
+        if (emulator == nullptr) return base::Failure("unknown FM emulator '" + options.emulator + "'");
+        chip = emulator->make(hw::model::FmCard::SampleRateHz);
     }
     card_ = std::make_unique<hw::model::FmCard>(std::move(chip));
-    if (!recorder_.Open(*card_, options.wav_path, options.wav_rate_hz, options.opl_log_path, error)) return false;
+    if (base::Status opened = recorder_.Open(*card_, options.files); !opened) return opened;
     end_ = options.end_sample;
     if (end_ != 0 && options.fade_samples != 0)
         card_->FadeOutBetween(end_ > options.fade_samples ? end_ - options.fade_samples : 0, end_);
@@ -27,16 +30,15 @@ bool Playback::Start(const PlaybackOptions& options, const std::vector<uint8_t>&
 
     card_->StartSong(module_.data(), ModuleLength(module_));
     if (!card_->playing()) {
-        *error = "the module has no playable position";
         Abandon();
-        return false;
+        return base::Failure("the module has no playable position");
     }
     last_where_ = fm::PlayerWhere();
     status_.position = last_where_.position;
     status_.pattern = module_[fm::OrderListOffset + last_where_.position];
     status_.row = last_where_.row;
     status_.speed = fm::PlayerSpeed();
-    return true;
+    return {};
 }
 
 void Playback::OnTick() {
@@ -77,14 +79,10 @@ size_t Playback::Render(int16_t* out, size_t count) {
     return count;
 }
 
-bool Playback::Finish(std::string* error) {
+base::Status Playback::Finish() {
     card_->StopSong();
-    if (std::string notice = recorder_.CutShortNotice(); !notice.empty())
-        std::fprintf(stderr, "hscplay: %s\n", notice.c_str());
-    std::vector<std::string> problems = recorder_.Commit();
-    if (problems.empty()) return true;
-    *error = problems.front();
-    return false;
+    if (std::string notice = recorder_.CutShortNotice(); !notice.empty()) base::PrintMessage(notice);
+    return recorder_.Commit();
 }
 
 void Playback::Abandon() { recorder_.Discard(); }

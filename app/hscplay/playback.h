@@ -18,9 +18,7 @@ inline constexpr const char* NoEmulatorName = "none";
 
 struct PlaybackOptions {
     std::string emulator;  // empty: the default; NoEmulatorName: none
-    std::string wav_path;
-    uint32_t wav_rate_hz = 0;  // 0: the card's own rate
-    std::string opl_log_path;
+    output::CardFiles files;
     uint64_t end_sample = 0;    // 0: no fixed end
     uint64_t fade_samples = 0;  // the last this many samples before the end fade out
 };
@@ -38,8 +36,8 @@ struct PlaybackStatus {
 
 class Playback {
 public:
-    // Opens the recorders and starts the song on a fresh card; false with a reason.
-    bool Start(const PlaybackOptions& options, const std::vector<uint8_t>& module, std::string* error);
+    // Opens the recorders and starts the song on a fresh card.
+    base::Status Start(const PlaybackOptions& options, const std::vector<uint8_t>& module);
 
     // Renders the next `count` samples (none past the end); returns how many it made.
     size_t Render(int16_t* out, size_t count);
@@ -56,8 +54,8 @@ public:
     uint64_t end_sample() const { return end_; }
     const PlaybackStatus& status() const { return status_; }
 
-    // Silences the card and puts the recordings in place; false with a reason.
-    bool Finish(std::string* error);
+    // Silences the card and puts the recordings in place.
+    base::Status Finish();
     // Drops the recordings: nothing is left behind.
     void Abandon();
 

@@ -2,30 +2,20 @@
 
 #include <unistd.h>
 
-#include "app/hscplay/terminal_keys.h"
+#include "app/hscplay/play_time.h"
 #include "hw/fm/module_layout.h"
 
 namespace app {
-
-namespace {
-std::string Clock(uint64_t samples) {
-    uint64_t tenths = samples * 10 / hw::model::FmCard::SampleRateHz;
-    char text[32];
-    std::snprintf(text, sizeof text, "%llu:%02llu.%llu", static_cast<unsigned long long>(tenths / 600),
-                  static_cast<unsigned long long>(tenths / 10 % 60), static_cast<unsigned long long>(tenths % 10));
-    return text;
-}
-}  // namespace
 
 std::string LiveText(const PlaybackStatus& status, uint64_t total_samples, bool total_is_end,
                      const ListenerState& listener) {
     char text[96];
     std::snprintf(text, sizeof text, "pos %02u  pat %02X  row %02u  speed %2u  %s", unsigned(status.position.load()),
                   unsigned(status.pattern.load()), unsigned(status.row.load()), unsigned(status.speed.load()),
-                  Clock(status.samples).c_str());
+                  PlayTime(status.samples).c_str());
     std::string line = text;
     if (total_samples != 0)
-        line += (total_is_end ? " / " : "  (a pass ") + Clock(total_samples) + (total_is_end ? "" : ")");
+        line += (total_is_end ? " / " : "  (a pass ") + PlayTime(total_samples) + (total_is_end ? "" : ")");
     if (listener.muted != 0) {
         line += "  muted";
         for (uint8_t c = 0; c < fm::ChannelCount; ++c)
@@ -38,25 +28,20 @@ std::string LiveText(const PlaybackStatus& status, uint64_t total_samples, bool 
 std::string ProgressText(const PlaybackStatus& status, uint64_t end_sample) {
     char text[96];
     std::snprintf(text, sizeof text, "position %2u  row %2u  tick %6u  %s", unsigned(status.position.load()),
-                  unsigned(status.row.load()), unsigned(status.ticks.load()), Clock(status.samples).c_str());
+                  unsigned(status.row.load()), unsigned(status.ticks.load()), PlayTime(status.samples).c_str());
     std::string line = text;
     if (end_sample != 0) {
-        line += " / " + Clock(end_sample);
+        line += " / " + PlayTime(end_sample);
         std::snprintf(text, sizeof text, "  %3u%%", unsigned(status.samples * 100 / end_sample));
         line += text;
     }
     return line;
 }
 
-ProgressLine::ProgressLine(FILE* stream) : stream_(stream), terminal_(isatty(fileno(stream)) == 1) {
-    if (!terminal_) return;
-    std::fputs("\033[?25l", stream_);
-    ShowCursorOnExit(fileno(stream_));
-}
+ProgressLine::ProgressLine(FILE* stream) : stream_(stream), terminal_(isatty(fileno(stream)) == 1) {}
 
 ProgressLine::~ProgressLine() {
     if (any_ && terminal_) std::fputc('\n', stream_);
-    if (terminal_) std::fputs("\033[?25h", stream_);
     std::fflush(stream_);
 }
 

@@ -26,11 +26,11 @@ std::string ProgressText(const PlaybackStatus& status, uint64_t end_sample);
 
 class ProgressLine {
 public:
-    // On a terminal the line is rewritten in place and the cursor hidden meanwhile
-    // (and shown again on every way out); elsewhere a plain line is written at
-    // most once a second, with no control codes.
+    // On a terminal the line is rewritten in place (the caller hides the cursor
+    // meanwhile: terminal_session.h); elsewhere a plain line is written at most
+    // once a second, with no control codes.
     explicit ProgressLine(FILE* stream);
-    ~ProgressLine();  // ends the line and shows the cursor again
+    ~ProgressLine();  // ends the line
 
     void Show(const std::string& text);
 

@@ -7,6 +7,8 @@
 
 #include "app/hscplay/progress_line.h"
 #include "app/process_end.h"
+#include "base/messages.h"
+#include "front/terminal/terminal_session.h"
 
 namespace app {
 
@@ -15,9 +17,12 @@ int RenderToFile(Playback& playback) {
     constexpr size_t BlockSamples = 4096;
     constexpr auto ProgressEvery = std::chrono::milliseconds(100);
 
-    // Progress only for a person watching: a terminal on stderr.
+    // Progress only for a person watching: a terminal on stderr, its cursor hidden meanwhile.
     std::unique_ptr<ProgressLine> progress;
-    if (isatty(STDERR_FILENO) == 1) progress = std::make_unique<ProgressLine>(stderr);
+    if (isatty(STDERR_FILENO) == 1 && front::terminal_session::Open(STDERR_FILENO, STDIN_FILENO)) {
+        front::terminal_session::Take({.screen = false, .keys = false, .hide_cursor = true});
+        progress = std::make_unique<ProgressLine>(stderr);
+    }
     Clock::time_point shown = Clock::now();
     // A stop signal ends the rendering where it stands; the files keep what was made.
     while (!playback.finished() && CaughtStopSignal() == 0) {
@@ -29,9 +34,9 @@ int RenderToFile(Playback& playback) {
     }
     if (progress) progress->Show(ProgressText(playback.status(), playback.end_sample()));
     progress.reset();
-    std::string error;
-    if (!playback.Finish(&error)) {
-        std::fprintf(stderr, "hscplay: %s\n", error.c_str());
+    front::terminal_session::Restore();
+    if (base::Status finished = playback.Finish(); !finished) {
+        base::PrintMessage(finished.problem());
         return 1;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/hscplay/play_time.h"
 #include "app/module_file.h"
 #include "hw/fm/hsc_player.h"
 #include "hw/fm/module_layout.h"
@@ -52,15 +53,6 @@ std::vector<uint8_t> OrderUpToFirstJump(const std::vector<uint8_t>& module) {
     return order;
 }
 
-std::string Clock(uint64_t ticks) {
-    const uint64_t tenths =
-        hw::model::TickSample(ticks, hw::model::FmCard::SampleRateHz) * 10 / hw::model::FmCard::SampleRateHz;
-    char text[32];
-    std::snprintf(text, sizeof text, "%llu:%02llu.%llu", static_cast<unsigned long long>(tenths / 600),
-                  static_cast<unsigned long long>(tenths / 10 % 60), static_cast<unsigned long long>(tenths % 10));
-    return text;
-}
-
 }  // namespace
 
 SongSummary SummariseSong(const std::vector<uint8_t>& module, uint32_t passes) {
@@ -105,7 +97,8 @@ std::string SummaryText(const SongSummary& summary) {
     text += "order list:  " + hex_list(summary.order.begin(), summary.order.end()) + "\n";
     text += "patterns:    " + hex_list(summary.patterns.begin(), summary.patterns.end()) + "\n";
     text += "instruments: " + hex_list(summary.instruments.begin(), summary.instruments.end()) + "\n";
-    text += "one pass:    " + std::to_string(pass_ticks) + " ticks, " + Clock(pass_ticks + 1) +
+    text += "one pass:    " + std::to_string(pass_ticks) + " ticks, " +
+            PlayTime(hw::model::TickSample(pass_ticks + 1, hw::model::FmCard::SampleRateHz)) +
             (summary.endless ? " (it does not start again within ten minutes)" : "") + "\n";
     return text;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hw/model/fm/fm_card.h"
+#include "hw/model/fm/opl_emulators.h"
 #include "titlecard/song_module.h"
 
 namespace {
@@ -18,8 +19,8 @@ constexpr double Seconds = 35.0;
 constexpr double FloorDb = -90.0;
 constexpr double AudibleDb = -60.0;  // bands quieter than this in both renders are left out
 
-std::vector<int16_t> Render(const char* emulator) {
-    hw::model::FmCard card(hw::model::MakeOplEmulator(emulator, hw::model::FmCard::SampleRateHz));
+std::vector<int16_t> Render(const hw::model::OplEmulator& emulator) {
+    hw::model::FmCard card(emulator.make(hw::model::FmCard::SampleRateHz));
     std::vector<int16_t> out(static_cast<size_t>(Seconds * hw::model::FmCard::SampleRateHz));
     card.StartSong(SongModule, sizeof SongModule);
     card.Render(out.data(), out.size());
@@ -81,11 +82,12 @@ double RmsDb(const std::vector<int16_t>& pcm) {
 }  // namespace
 
 int main() {
-    const std::vector<int16_t> reference = Render("nuked");
+    const std::vector<int16_t> reference = Render(hw::model::DefaultOplEmulator());
     const auto reference_bands = Bands(reference);
     std::printf("emulator  level (dB FS)  vs nuked (dB)  mean band difference (dB)\n");
-    for (const std::string& name : hw::model::OplEmulatorNames()) {
-        std::vector<int16_t> pcm = Render(name.c_str());
+    for (const hw::model::OplEmulator& emulator : hw::model::OplEmulators()) {
+        const std::string name(emulator.name);
+        std::vector<int16_t> pcm = Render(emulator);
         auto bands = Bands(pcm);
         // Level differences are a gain, not a fault of fidelity: compare the shapes at equal level.
         double gain = RmsDb(reference) - RmsDb(pcm);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hw/model/fm/fm_card.h"
+#include "hw/model/fm/opl_emulators.h"
 #include "titlecard/song_module.h"
 
 namespace {
@@ -12,8 +13,8 @@ namespace {
 constexpr double SecondsRendered = 10.0;
 
 // Player and chip: every sample made, as the sound device or a WAV file takes them.
-void RenderSong(benchmark::State& state, const char* emulator) {
-    hw::model::FmCard card(hw::model::MakeOplEmulator(emulator, hw::model::FmCard::SampleRateHz));
+void RenderSong(benchmark::State& state, const hw::model::OplEmulator* emulator) {
+    hw::model::FmCard card(emulator->make(hw::model::FmCard::SampleRateHz));
     std::vector<int16_t> block(1024);
     const uint64_t samples = static_cast<uint64_t>(SecondsRendered * hw::model::FmCard::SampleRateHz);
     for (auto _ : state) {
@@ -29,7 +30,7 @@ void RenderSong(benchmark::State& state, const char* emulator) {
 
 // The player alone: the ticks and their register writes, no samples made.
 void PlayerOnly(benchmark::State& state) {
-    hw::model::FmCard card(hw::model::MakeOplEmulator("nuked", hw::model::FmCard::SampleRateHz));
+    hw::model::FmCard card(hw::model::MakeSilentChip());
     const uint64_t samples = static_cast<uint64_t>(SecondsRendered * hw::model::FmCard::SampleRateHz);
     for (auto _ : state) {
         card.StartSong(SongModule, sizeof SongModule);
@@ -39,10 +40,13 @@ void PlayerOnly(benchmark::State& state) {
         benchmark::Counter(SecondsRendered * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(RenderSong, nuked, "nuked")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RenderSong, satoh, "satoh")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RenderSong, woody, "woody")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RenderSong, ken, "ken")->Unit(benchmark::kMillisecond);
+// One benchmark for each emulator of the table, named after it.
+const bool registered = [] {
+    for (const hw::model::OplEmulator& emulator : hw::model::OplEmulators())
+        benchmark::RegisterBenchmark(("RenderSong/" + std::string(emulator.name)).c_str(), RenderSong, &emulator)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 BENCHMARK(PlayerOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -50,17 +50,12 @@ private:
 
 SdlAudio::~SdlAudio() { Close(); }
 
-bool SdlAudio::Open(uint32_t source_rate_hz, Fill fill, std::string* error, bool start) {
+base::Status SdlAudio::Open(uint32_t source_rate_hz, Fill fill, bool start) {
     Close();
-    if (!LoadSdl(error)) {
-        *error = "no sound device: " + *error;
-        return false;
-    }
+    if (base::Status loaded = LoadSdl(); !loaded) return base::Failure("no sound device: " + loaded.problem());
     QuietStderr quiet;
-    if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        *error = std::string("no sound device: ") + Sdl().GetError();
-        return false;
-    }
+    if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return base::Failure(std::string("no sound device: ") + Sdl().GetError());
     SDL_AudioSpec want{};
     want.freq = DeviceRateHz();
     want.format = AUDIO_S16SYS;
@@ -74,26 +69,28 @@ bool SdlAudio::Open(uint32_t source_rate_hz, Fill fill, std::string* error, bool
     const int allowed = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
     SDL_AudioDeviceID device = Sdl().OpenAudioDevice(nullptr, 0, &want, &have, allowed);
     if (device == 0) {
-        *error = std::string("no sound device: ") + Sdl().GetError();
+        base::Status failure = base::Failure(std::string("no sound device: ") + Sdl().GetError());
         Sdl().QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return failure;
     }
     fill_ = std::move(fill);
-    resampler_ = output::Resampler::ForDevice(
-        source_rate_hz, uint32_t(have.freq), [this](int16_t* out, size_t count) { FillSource(out, count); }, error);
-    if (!resampler_) {
+    base::Result<std::unique_ptr<output::Resampler>> resampler = output::Resampler::ForDevice(
+        source_rate_hz, uint32_t(have.freq), [this](int16_t* out, size_t count) { FillSource(out, count); });
+    if (!resampler) {
         Sdl().CloseAudioDevice(device);
         Sdl().QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return resampler.status();
     }
+    resampler_ = std::move(*resampler);
     device_ = device;
+    source_rate_hz_ = source_rate_hz;
     channels_ = have.channels;
     device_rate_hz_ = uint32_t(have.freq);
     mono_.resize(have.samples);
     buffer_ms_ = 1000.0 * have.samples / have.freq;
     paused_ = !start;
     Sdl().PauseAudioDevice(device_, paused_ ? 1 : 0);
-    return true;
+    return {};
 }
 
 void SdlAudio::Callback(void* self, uint8_t* stream, int bytes) {

@@ -8,67 +8,44 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "front/sound_device.h"
 #include "output/resampler.h"
 
 namespace front {
 
-class SdlAudio {
+class SdlAudio : public SoundDevice {
 public:
-    // Fills `count` samples at the source's rate; runs on SDL's audio thread with the device locked.
-    using Fill = std::function<void(int16_t* out, size_t count)>;
-
     SdlAudio() = default;
-    ~SdlAudio();
+    ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Opens the default device and starts it (or leaves it paused, for
-    // Pause(false) to start); false with a one-line reason when there is no
-    // sound device.
-    bool Open(uint32_t source_rate_hz, Fill fill, std::string* error, bool start = true);
+    base::Status Open(uint32_t source_rate_hz, Fill fill, bool start = true) override;
+    void Close() override;
+    bool is_open() const override { return device_ != 0; }
+    void Pause(bool paused) override;
+    bool paused() const { return paused_; }
+    bool lost() const override;
+    void SetSpeed(double factor) override { speed_.store(factor); }
+    void Move(int64_t samples) override {
+        pending_move_.fetch_add(samples);
+        source_samples_.fetch_add(uint64_t(samples));
+    }
+    uint64_t source_samples() const override { return source_samples_.load(); }
+    double lead_samples() const override {
+        return buffer_ms_ * source_rate_hz_ / 1000 + output::Resampler::LookaheadInputSamples;
+    }
 
     // While locked the fill does not run: the main thread may touch what it uses.
     void Lock();
     void Unlock();
 
-    // Paused, the device asks for nothing: the source's clock stands still and
-    // its sound stops; unpaused, both go on where they were.
-    void Pause(bool paused);
-    bool paused() const { return paused_; }
-
-    // True once the device has gone away (unplugged, its sound server ended):
-    // the fill runs no more. Close it and keep the source's time another way.
-    bool lost() const;
-
-    // Source samples taken per device sample become the nominal ratio times
-    // `factor` (within 1 +- Resampler::MaxSpeedTrim), to keep the source in
-    // step with another clock. Takes effect at the device's next request.
-    void SetSpeed(double factor) { speed_.store(factor); }
-
-    // Moves the source's time at the device's next requests: `samples` > 0 are
-    // made and thrown away (the music skips ahead), < 0 are held back (silence
-    // while the source's time stands still). For a device that keeps no time.
-    void Move(int64_t samples) {
-        pending_move_.fetch_add(samples);
-        source_samples_.fetch_add(uint64_t(samples));
-    }
-
-    // Source samples the fill has made so far, with the moves asked for.
-    uint64_t source_samples() const { return source_samples_.load(); }
-
     uint32_t device_rate_hz() const { return device_rate_hz_; }
     // The device's buffer, in milliseconds.
     double buffer_ms() const { return buffer_ms_; }
-
-    // Stops the device; the fill never runs again.
-    void Close();
-
-    bool is_open() const { return device_ != 0; }
 
 private:
     static void Callback(void* self, uint8_t* stream, int bytes);
@@ -79,6 +56,7 @@ private:
     Fill fill_;
     std::unique_ptr<output::Resampler> resampler_;
     int channels_ = 1;
+    uint32_t source_rate_hz_ = 0;
     uint32_t device_rate_hz_ = 0;
     double buffer_ms_ = 0;
     bool paused_ = false;

@@ -1,5 +1,6 @@
 #include "front/sdl/sdl_keys.h"
 
+#include "front/host_keys.h"
 #include "hw/model/keyboard/us_layout.h"
 
 namespace front {
@@ -158,27 +159,22 @@ uint8_t BiosCharacter(Set1Key key, SDL_Keymod mods) {
 }  // namespace
 
 KeyEvent ToPcKey(SDL_Scancode key, SDL_Keymod mods, bool pressed, bool repeat) {
-    Set1Key set1 = ToSet1(key);
     KeyEvent event;
+    event.pressed = pressed;
+    event.repeat = repeat;
+    event.alt = (mods & KMOD_ALT) != 0;
+    event.ctrl = (mods & KMOD_CTRL) != 0;
+    if (key == SDL_SCANCODE_PAUSE) {
+        event.scan_code = PauseKey.scan_code;
+        event.extended = PauseKey.extended;
+        return event;
+    }
+    Set1Key set1 = ToSet1(key);
     if (set1.code == 0) return event;
     event.scan_code = set1.code;
     event.extended = set1.extended;
-    event.pressed = pressed;
-    event.repeat = repeat;
     event.ascii = BiosCharacter(set1, mods);
     return event;
 }
-
-HostKey ToHostKey(SDL_Scancode key, SDL_Keymod mods) {
-    bool alt = (mods & KMOD_ALT) != 0;
-    bool ctrl = (mods & KMOD_CTRL) != 0;
-    if (key == SDL_SCANCODE_F11 || (alt && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)))
-        return HostKey::Fullscreen;
-    if (key == SDL_SCANCODE_F12 || (ctrl && key == SDL_SCANCODE_F5)) return HostKey::Screenshot;
-    if (key == SDL_SCANCODE_PAUSE) return HostKey::Pause;
-    return HostKey::None;
-}
-
-bool IsModifierKey(SDL_Scancode key) { return key >= SDL_SCANCODE_LCTRL && key <= SDL_SCANCODE_RGUI; }
 
 }  // namespace front

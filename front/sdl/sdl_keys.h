@@ -4,20 +4,11 @@
 
 #include <SDL.h>
 
-#include "front/sdl/sdl_window.h"
+#include "front/key_event.h"
 
 namespace front {
 
-// A key with no PC counterpart gives scan code 0.
+// A key with no PC counterpart gives scan code 0; Pause gives PauseKey (host_keys.h).
 KeyEvent ToPcKey(SDL_Scancode key, SDL_Keymod mods, bool pressed, bool repeat);
-
-// The keys the window keeps for itself; they never reach the program.
-enum class HostKey { None, Fullscreen, Screenshot, Pause };
-
-// Alt+Enter and F11: fullscreen; Ctrl+F5 and F12: screenshot; Pause: pause.
-HostKey ToHostKey(SDL_Scancode key, SDL_Keymod mods);
-
-// Shift, Ctrl, Alt and the Windows keys: held for another key, they end no wait on "a key".
-bool IsModifierKey(SDL_Scancode key);
 
 }  // namespace front

@@ -5,13 +5,15 @@
 // whole headless run of the intro.
 //
 // Use:
-//     if (!front::LoadSdl(&error)) { print error; ... }
+//     if (base::Status loaded = front::LoadSdl(); !loaded) { ... }
 //     front::Sdl().InitSubSystem(SDL_INIT_VIDEO);
 #pragma once
 
 #include <SDL.h>
 
 #include <string>
+
+#include "base/status.h"
 
 namespace front {
 
@@ -33,9 +35,9 @@ struct SdlLibrary {
 #undef HOST_SDL_POINTER
 };
 
-// Loads the library on the first call; true once it is loaded. False, with a
-// one-line reason, where it is not installed or lacks a function.
-bool LoadSdl(std::string* error);
+// Loads the library on the first call; a failure where it is not installed or
+// lacks a function.
+base::Status LoadSdl();
 
 // The loaded library's functions: only after LoadSdl has returned true.
 const SdlLibrary& Sdl();

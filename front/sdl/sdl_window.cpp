@@ -1,13 +1,10 @@
 #include "front/sdl/sdl_window.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "front/sdl/sdl_keys.h"
 #include "front/sdl/sdl_library.h"
-#include "output/screenshot_file.h"
 
 namespace front {
 
@@ -18,10 +15,6 @@ constexpr int AspectHeight = 3;
 constexpr int MaxDefaultScale = 2;
 // Room left on the screen for a title bar and panels when the window size is chosen.
 constexpr int TitleBarRoom = 64;
-// The VGA blinks the cursor on for 8 frames and off for 8.
-constexpr uint32_t CursorBlinkFrames = 8;
-// While paused, events are looked for this often (a signal does not wake SDL's wait).
-constexpr int PausedWaitMs = 100;
 
 // The window: `scale` times the picture's 4:3 size, or without one the largest
 // whole multiple (at most 2) that fits the screen with room for a title bar.
@@ -41,16 +34,10 @@ void ChooseWindowSize(int picture_width, int scale, int* width, int* height) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, PictureSource picture, KeyHandler on_key,
-                                           std::string* error) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
-        return nullptr;
-    }
-    if (!LoadSdl(error)) {
-        *error = "cannot open a window: " + *error;
-        return nullptr;
-    }
+base::Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowSettings& settings) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return base::Failure("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
+    if (base::Status loaded = LoadSdl(); !loaded) return base::Failure("cannot open a window: " + loaded.problem());
     // Only a windowing system shows the window: without one SDL would fall back to
     // drivers that draw nowhere, and the run would go on unseen.
     if (!std::getenv("SDL_VIDEODRIVER")) {
@@ -65,44 +52,35 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, Pictu
     Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const char* display = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : std::getenv("DISPLAY");
-        *error =
-            std::string("cannot open a window on display ") + (display ? display : "?") + " (" + Sdl().GetError() + ")";
-        return nullptr;
+        return base::Failure(std::string("cannot open a window on display ") + (display ? display : "?") + " (" +
+                             Sdl().GetError() + ")");
     }
-    std::unique_ptr<SdlWindow> window(new SdlWindow(settings, std::move(picture), std::move(on_key)));
-    if (!window->CreateWindow(error)) {
+    std::unique_ptr<SdlWindow> window(new SdlWindow(settings));
+    if (base::Status created = window->CreateWindow(); !created) {
         window->Close();
         Sdl().QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return created;
     }
     return window;
 }
 
-SdlWindow::SdlWindow(const WindowSettings& settings, PictureSource picture, KeyHandler on_key)
-    : settings_(settings), picture_(std::move(picture)), on_key_(std::move(on_key)), pacer_(settings.frame_period) {
+SdlWindow::SdlWindow(const WindowSettings& settings) : settings_(settings) {
     SetPicture(settings.width, settings.height);
 }
 
 SdlWindow::~SdlWindow() { Close(); }
 
-bool SdlWindow::CreateWindow(std::string* error) {
-    if (!settings_.pacing_log_path.empty() && !pacing_log_.Open(settings_.pacing_log_path, error)) return false;
+base::Status SdlWindow::CreateWindow() {
     int width = 0, height = 0;
     ChooseWindowSize(settings_.width, settings_.scale, &width, &height);
     window_ = Sdl().CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE);
-    if (!window_) {
-        *error = std::string("cannot open a window (") + Sdl().GetError() + ")";
-        return false;
-    }
+    if (!window_) return base::Failure(std::string("cannot open a window (") + Sdl().GetError() + ")");
     if (settings_.fullscreen) ToggleFullscreen();
-    if (!PrepareSurface()) {
-        *error = std::string("cannot draw in the window (") + Sdl().GetError() + ")";
-        return false;
-    }
+    if (!PrepareSurface()) return base::Failure(std::string("cannot draw in the window (") + Sdl().GetError() + ")");
     DrawPicture();  // black, until the first frame is complete
-    ShowPicture(0);
-    return true;
+    Show();
+    return {};
 }
 
 void SdlWindow::Close() {
@@ -110,6 +88,11 @@ void SdlWindow::Close() {
     if (window_) Sdl().DestroyWindow(window_);
     canvas_ = nullptr;
     window_ = nullptr;
+}
+
+void SdlWindow::End(bool) {
+    Close();
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::SetPicture(int width, int height) {
@@ -123,150 +106,60 @@ void SdlWindow::SetPicture(int width, int height) {
     redraw_all_ = true;
 }
 
-void SdlWindow::OnRetrace(uint64_t frame) {
-    if (PollEvents(true) == Outcome::PauseToggled && !Pause()) {
-        closed_by_viewer_ = true;
-        hw::model::Run().Stop(0);
-    }
-    Present(frame);
-}
-
-void SdlWindow::OnFrame(uint64_t frame) {
+void SdlWindow::Draw(FrameSource& frame) {
     if (!window_) return;
-    SetPicture(settings_.width, settings_.height);
+    const Picture picture = frame.Rgb();
+    SetPicture(picture.width, picture.height);
     // An unchanged picture leaves next_ equal to the one on screen: nothing to compare.
-    if (picture_(next_) || !have_picture_) MarkChangedRows();
-    unshown_frame_ = frame;
-}
-
-void SdlWindow::MarkChangedRows() {
+    if (have_picture_ && picture.SameAs(taken_)) return;
+    std::memcpy(next_.data(), picture.rgb.data(), next_.size());
+    taken_ = picture;
     if (have_picture_) {
         changes_.Mark(next_, shown_);
-        return;
+    } else {
+        changes_.MarkAll();
+        have_picture_ = true;
     }
-    changes_.MarkAll();
-    have_picture_ = true;
+    DrawPicture();
 }
 
-void SdlWindow::OnEnd(bool by_itself) {
-    // The last frame is complete only as the run ends, with no retrace after it to
-    // put it on screen: it gets its display frame like every other one, unless the
-    // viewer has closed the window.
-    if (window_ && !closed_by_viewer_) {
-        uint64_t next_frame = unshown_frame_ != 0 ? unshown_frame_ + 1 : hw::model::Run().frame() + 1;
-        if (unshown_frame_ != 0) Present(next_frame);
-        bool interrupted = settings_.interrupted && settings_.interrupted();
-        if (by_itself && !settings_.close_at_end && settings_.ending && !interrupted)
-            ShowEnding(next_frame + 1);
-        else
-            WaitUntilDue(next_frame + 1);
-    }
-    std::string error;
-    if (pacing_log_.is_open() && !pacing_log_.Commit(&error)) {
-        std::fprintf(stderr, "%s: %s\n", settings_.title.c_str(), error.c_str());
-        hw::model::Run().ReportFailure();
-    }
-    Close();
-    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-// The screen DOS leaves, with its cursor blinking, until a key, a close, a signal or the frame limit.
-void SdlWindow::ShowEnding(uint64_t first_frame) {
-    SetPicture(settings_.ending_width, settings_.ending_height);
-    uint64_t limit = hw::model::Run().frame_limit();
-    // Display frame n is shown as retrace n + 1 begins: the limit's frame at limit + 1.
-    for (uint64_t frame = first_frame; limit == 0 || frame <= limit + 1; ++frame) {
-        Outcome outcome = PollEvents(false);
-        if (outcome == Outcome::Closed || outcome == Outcome::KeyPressed) return;
-        if (outcome == Outcome::PauseToggled && !Pause()) return;
-        if (settings_.interrupted && settings_.interrupted()) return;
-        settings_.ending(next_, (frame - first_frame) / CursorBlinkFrames % 2 == 0);
-        MarkChangedRows();
-        Present(frame);
-    }
-    WaitUntilDue(limit + 2);
-}
-
-SdlWindow::Outcome SdlWindow::PollEvents(bool to_program) {
-    Outcome outcome = Outcome::None;
+void SdlWindow::Poll(std::vector<ViewerEvent>& events, std::chrono::milliseconds wait) {
     SDL_Event event;
-    while (Sdl().PollEvent(&event)) {
-        Outcome this_one = HandleEvent(event, to_program);
-        if (this_one == Outcome::Closed && to_program) {
-            closed_by_viewer_ = true;
-            hw::model::Run().Stop(0);
-        }
-        if (this_one != Outcome::None) outcome = this_one;
-        if (outcome == Outcome::Closed) break;
+    if (wait.count() > 0 && Sdl().WaitEventTimeout(&event, int(wait.count()))) HandleEvent(event, events);
+    while (Sdl().PollEvent(&event)) HandleEvent(event, events);
+    // Paused, no frame comes to show what a resize or an expose asks for.
+    if (paused_ && redraw_all_) {
+        DrawPicture();
+        Show();
     }
-    return outcome;
 }
 
-SdlWindow::Outcome SdlWindow::HandleEvent(const SDL_Event& event, bool to_program) {
+void SdlWindow::HandleEvent(const SDL_Event& event, std::vector<ViewerEvent>& events) {
     switch (event.type) {
         case SDL_QUIT:
-            return Outcome::Closed;
+            events.push_back({ViewerEvent::Kind::Close, {}});
+            return;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::Closed;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.push_back({ViewerEvent::Kind::Close, {}});
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
                 redraw_all_ = true;
-            return Outcome::None;
+            return;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            break;
+        case SDL_KEYUP: {
+            const SDL_Keysym& key = event.key.keysym;
+            events.push_back({ViewerEvent::Kind::Key, ToPcKey(key.scancode, SDL_Keymod(key.mod),
+                                                              event.type == SDL_KEYDOWN, event.key.repeat != 0)});
+            return;
+        }
         default:
-            return Outcome::None;
+            return;
     }
-    const SDL_Keysym& key = event.key.keysym;
-    const bool pressed = event.type == SDL_KEYDOWN;
-    if (size_t(key.scancode) < held_by_host_.size()) {
-        HostKey host_key = pressed ? ToHostKey(key.scancode, SDL_Keymod(key.mod)) : HostKey::None;
-        if (host_key != HostKey::None) {
-            held_by_host_.set(size_t(key.scancode));
-            if (event.key.repeat) return Outcome::None;
-            if (host_key == HostKey::Fullscreen) ToggleFullscreen();
-            if (host_key == HostKey::Screenshot) TakeScreenshot();
-            return host_key == HostKey::Pause ? Outcome::PauseToggled : Outcome::None;
-        }
-        if (!pressed && held_by_host_.test(size_t(key.scancode))) {
-            held_by_host_.reset(size_t(key.scancode));
-            return Outcome::None;
-        }
-    }
-    if (!to_program) return pressed && !IsModifierKey(key.scancode) ? Outcome::KeyPressed : Outcome::None;
-    KeyEvent pc_key = ToPcKey(key.scancode, SDL_Keymod(key.mod), pressed, event.key.repeat != 0);
-    if (pc_key.scan_code != 0 && on_key_) on_key_(pc_key);
-    return Outcome::None;
 }
 
-// The run stands still, the window stays live (fullscreen, screenshots, close), until Pause
-// again; false if the window was closed meanwhile.
-bool SdlWindow::Pause() {
-    auto paused_at = FramePacer::Clock::now();
-    if (settings_.on_pause) settings_.on_pause(true);
-    Sdl().SetWindowTitle(window_, (settings_.title + " (paused: Pause goes on)").c_str());
-    Outcome outcome = Outcome::None;
-    while (outcome != Outcome::PauseToggled && outcome != Outcome::Closed) {
-        if (settings_.interrupted && settings_.interrupted()) break;
-        SDL_Event event;
-        outcome = Sdl().WaitEventTimeout(&event, PausedWaitMs) ? HandleEvent(event, false) : Outcome::None;
-        if (outcome == Outcome::KeyPressed) outcome = Outcome::None;  // the program does not see keys while paused
-        if (redraw_all_) {
-            DrawPicture();
-            ShowPicture(0);
-        }
-    }
-    Sdl().SetWindowTitle(window_, settings_.title.c_str());
-    if (settings_.on_pause) settings_.on_pause(false);
-    pacer_.Resume(FramePacer::Clock::now() - paused_at);
-    return outcome != Outcome::Closed;
-}
-
-void SdlWindow::WaitUntilDue(uint64_t frame) {
-    auto now = FramePacer::Clock::now();
-    if (!pacer_.started()) pacer_.Start(frame, now);
-    auto due = pacer_.Due(frame);
-    if (due > now) std::this_thread::sleep_until(due);
+void SdlWindow::SetPaused(bool paused) {
+    paused_ = paused;
+    Sdl().SetWindowTitle(window_,
+                         paused ? (settings_.title + " (paused: Pause goes on)").c_str() : settings_.title.c_str());
 }
 
 bool SdlWindow::PrepareSurface() {
@@ -289,7 +182,7 @@ bool SdlWindow::PrepareSurface() {
 }
 
 // Draws the rows that changed (all of them on a new or exposed surface) into the
-// window's pixels, to be put on screen by ShowPicture once the retrace is due.
+// window's pixels, to be put on screen by Show.
 void SdlWindow::DrawPicture() {
     if (!window_) return;
     if (!changes_.any() && !redraw_all_) return;
@@ -319,24 +212,19 @@ void SdlWindow::DrawPicture() {
     changes_.Reset(picture_width_, picture_height_);
 }
 
-// Puts what DrawPicture drew on screen as retrace `retrace` begins: display frame
-// retrace - 1 is then shown.
-void SdlWindow::ShowPicture(uint64_t retrace) {
+void SdlWindow::Show() {
     if (!window_) return;
+    if (redraw_all_) DrawPicture();
     if (pending_rows_.height > 0) {
         SDL_Rect rows{pending_rows_.x, pending_rows_.y, pending_rows_.width, pending_rows_.height};
         Sdl().UpdateWindowSurfaceRects(window_, &rows, 1);
     }
     pending_rows_ = {};
-    if (retrace > 1 && pacing_log_.is_open())
-        pacing_log_.Record(retrace - 1, pacer_.Due(retrace), FramePacer::Clock::now(), pacer_.started_at());
-    unshown_frame_ = 0;
 }
 
-void SdlWindow::Present(uint64_t retrace) {
-    DrawPicture();
-    WaitUntilDue(retrace);
-    ShowPicture(retrace);
+Picture SdlWindow::OnScreen() const {
+    if (!have_picture_) return {};
+    return {picture_width_, picture_height_, shown_, this, 0};
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -344,18 +232,6 @@ void SdlWindow::ToggleFullscreen() {
     Sdl().SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Sdl().ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
     redraw_all_ = true;
-}
-
-void SdlWindow::TakeScreenshot() {
-    std::string error;
-    std::string name =
-        have_picture_ ? output::SaveScreenshot("", settings_.title, picture_width_, picture_height_, shown_, &error)
-                      : "";
-    if (!have_picture_) error = "no picture on screen yet";
-    if (name.empty())
-        std::fprintf(stderr, "%s: screenshot not saved: %s\n", settings_.title.c_str(), error.c_str());
-    else
-        std::fprintf(stderr, "%s: screenshot %s\n", settings_.title.c_str(), name.c_str());
 }
 
 }  // namespace front

@@ -2,71 +2,64 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "front/terminal/terminal_keys.h"
 #include "front/terminal/terminal_session.h"
-#include "hw/model/vga/vga.h"
 
 namespace front {
 
-std::unique_ptr<TerminalPresenter> TerminalPresenter::Open(hw::model::FramePeriod period, KeyHandler on_key,
-                                                           std::string* error) {
-    std::string problem;
-    if (!terminal_session::Open(STDOUT_FILENO, STDIN_FILENO, &problem)) {
-        *error = "--terminal: " + problem;
-        return nullptr;
-    }
+base::Result<std::unique_ptr<TerminalPresenter>> TerminalPresenter::Open() {
+    if (base::Status opened = terminal_session::Open(STDOUT_FILENO, STDIN_FILENO); !opened)
+        return base::Failure("--terminal: " + opened.problem());
     // What DOS prints goes to standard output while the card has the alternate screen:
     // held in the stream's buffer, it reaches the normal screen when the run ends and
     // the terminal is given back. Nothing has been written to the stream yet.
     std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
     auto colours = TerminalCanvas::ColoursFor(std::getenv("COLORTERM"));
-    return std::unique_ptr<TerminalPresenter>(new TerminalPresenter(period, std::move(on_key), colours));
+    return std::unique_ptr<TerminalPresenter>(new TerminalPresenter(colours));
 }
 
-TerminalPresenter::TerminalPresenter(hw::model::FramePeriod period, KeyHandler on_key, TerminalCanvas::Colours colours)
-    : on_key_(std::move(on_key)), pacer_(period), canvas_(colours) {}
-
-void TerminalPresenter::OnRetrace(uint64_t frame) {
-    if (terminal_session::restored()) return;
-    if (!taken_) {
-        terminal_session::Take();
-        FollowSize();
-        taken_ = true;
-    }
-    if (terminal_session::TakeResize()) FollowSize();
-    ReadKeys();
-    pacer_.WaitUntilDue(frame);
-    Paint();
+void TerminalPresenter::Take() {
+    if (taken_) return;
+    terminal_session::Take();
+    FollowSize();
+    taken_ = true;
 }
 
-void TerminalPresenter::OnFrame(uint64_t) {
-    frame_ = hw::model::TheTextScreen().memory;
-    for (int index = 0; index < 16; ++index)
-        palette_[size_t(index)] = hw::model::TextColour(hw::model::TheVga(), index);
+void TerminalPresenter::Draw(FrameSource& frame) {
+    const TextCells* text = frame.Text();
+    if (text == nullptr) return;
+    std::copy(text->memory.begin(), text->memory.end(), frame_.begin());
+    std::copy(text->colours.begin(), text->colours.end(), palette_.begin());
     have_frame_ = true;
 }
 
-void TerminalPresenter::OnEnd(bool) { terminal_session::Restore(); }
+void TerminalPresenter::Poll(std::vector<ViewerEvent>& events, std::chrono::milliseconds) {
+    if (terminal_session::restored()) return;
+    Take();
+    if (terminal_session::TakeResize()) FollowSize();
+    std::string bytes = terminal_session::ReadAvailable();
+    // A terminal sends no releases: each key arrives as a press of the BIOS's word.
+    for (uint16_t word : DecodeTerminalKeys(bytes))
+        events.push_back({ViewerEvent::Kind::Key, {.scan_code = uint8_t(word >> 8), .ascii = uint8_t(word & 0xFF)}});
+}
+
+void TerminalPresenter::Show() {
+    if (!have_frame_ || terminal_session::restored()) return;
+    Take();
+    std::string bytes = canvas_.Paint(frame_, palette_);
+    if (!bytes.empty()) terminal_session::Write(bytes);
+}
+
+void TerminalPresenter::End(bool) { terminal_session::Restore(); }
 
 void TerminalPresenter::FollowSize() {
     int rows = 0, columns = 0;
     terminal_session::Size(&rows, &columns);
     canvas_.Resize(rows, columns);
-}
-
-void TerminalPresenter::ReadKeys() {
-    std::string bytes = terminal_session::ReadAvailable();
-    if (bytes.empty() || !on_key_) return;
-    for (uint16_t key : DecodeTerminalKeys(bytes)) on_key_(key);
-}
-
-void TerminalPresenter::Paint() {
-    if (!have_frame_) return;
-    std::string bytes = canvas_.Paint(frame_, palette_);
-    if (!bytes.empty()) terminal_session::Write(bytes);
 }
 
 }  // namespace front

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 namespace front::terminal_session {
 
@@ -18,18 +19,22 @@ namespace {
 
 // The alternate screen (xterm's 1049 saves the cursor and clears it), the cursor
 // hidden, autowrap off so a cell in the last column never scrolls the screen.
-constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+constexpr char EnterScreenSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 // CAN first: it ends any escape sequence a signal cut short, so the rest is understood.
 // The card's screen is cleared and the cursor put home before the normal screen comes
 // back: a terminal without an alternate screen (the Linux console) is then left as DOS
 // leaves the screen, with what follows printed at its top.
-constexpr char RestoreSequence[] = "\x18\x1b[0m\x1b[2J\x1b[H\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr char RestoreScreenSequence[] = "\x18\x1b[0m\x1b[2J\x1b[H\x1b[?7h\x1b[?25h\x1b[?1049l";
+// A line kept up to date on the normal screen hides the cursor meanwhile.
+constexpr char HideCursorSequence[] = "\x1b[?25l";
+constexpr char ShowCursorSequence[] = "\x18\x1b[?25h";
 
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 int output_fd = -1;
 int input_fd = -1;
+const char* restore_sequence = "";
 bool input_is_terminal = false;
 bool input_open = false;
 termios saved_modes{};
@@ -103,7 +108,7 @@ void RestoreNow() {
     if (!taken) return;
     taken = 0;
     given_back = 1;
-    WriteAll(RestoreSequence, sizeof RestoreSequence - 1);
+    WriteAll(restore_sequence, std::strlen(restore_sequence));
     if (input_is_terminal) ::tcsetattr(input_fd, TCSANOW, &saved_modes);
     ReleaseStderr();
 }
@@ -149,6 +154,9 @@ void Install(int signal_number, void (*handler)(int, siginfo_t*, void*)) {
 }
 
 void TakeKeys() {
+    // A program started in the background (`hscplay song.hsc &`) leaves the terminal
+    // to the shell: changing it, or reading it, would stop the process (SIGTTOU, SIGTTIN).
+    if (::isatty(input_fd) && ::tcgetpgrp(input_fd) != ::getpgrp()) return;
     input_open = true;
     input_is_terminal = ::isatty(input_fd) && ::tcgetattr(input_fd, &saved_modes) == 0;
     if (!input_is_terminal) return;
@@ -163,17 +171,16 @@ void TakeKeys() {
 
 }  // namespace
 
-bool Open(int output, int input, std::string* error) {
-    if (!::isatty(output)) {
-        *error = "standard output is not a terminal";
-        return false;
-    }
+base::Status Open(int output, int input) {
+    if (!::isatty(output))
+        return base::Failure(output == STDOUT_FILENO ? "standard output is not a terminal"
+                                                     : "the output is not a terminal");
     output_fd = output;
     input_fd = input;
-    return true;
+    return {};
 }
 
-void Take() {
+void Take(Use use) {
     if (taken || given_back) return;
     for (int signal_number : EndingSignals) Install(signal_number, OnEndingSignal);
     for (int signal_number : CrashSignals) Install(signal_number, OnCrashSignal);
@@ -184,10 +191,16 @@ void Take() {
     std::atexit(Restore);
 
     EndingSignalsHeld held;
-    TakeKeys();
-    HoldStderr();
+    if (use.keys) TakeKeys();
+    if (use.screen) {
+        HoldStderr();
+        restore_sequence = RestoreScreenSequence;
+    } else if (use.hide_cursor) {
+        restore_sequence = ShowCursorSequence;
+    }
     taken = 1;
-    WriteAll(EnterSequence, sizeof EnterSequence - 1);
+    if (use.screen) WriteAll(EnterScreenSequence, sizeof EnterScreenSequence - 1);
+    if (!use.screen && use.hide_cursor) WriteAll(HideCursorSequence, sizeof HideCursorSequence - 1);
 }
 
 void Write(std::string_view bytes) {

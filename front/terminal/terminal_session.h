@@ -1,7 +1,10 @@
-// The terminal taken over for the card, and given back on every way out.
+// The terminal taken over for the card (or for a player's live line), and given
+// back on every way out.
 //
-// Taking it: keys raw (no line editing, no echo, Ctrl-S and Ctrl-Z plain keys; Ctrl-C
-// and Ctrl-\ still send their signals), the alternate screen, no cursor, no autowrap.
+// Taking it for the card: keys raw (no line editing, no echo, Ctrl-S and Ctrl-Z
+// plain keys; Ctrl-C and Ctrl-\ still send their signals), the alternate screen, no
+// cursor, no autowrap; or, for a line kept up to date on the normal screen, raw
+// keys and no cursor alone. A program in the background leaves the keys alone.
 // Giving it back restores all of it and the settings the terminal had: when the run
 // ends, at exit, and in the handlers of the signals that end a process:
 // - SIGINT, SIGTERM, SIGHUP, SIGQUIT: the terminal is restored, then the handler that
@@ -17,17 +20,26 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
+
 namespace front {
 
 namespace terminal_session {
 
-// Chooses the terminal on `output_fd`, with keys from `input_fd`. False, with a
-// one-line `error`, if `output_fd` is not a terminal.
-bool Open(int output_fd, int input_fd, std::string* error);
+// Chooses the terminal on `output_fd`, with keys from `input_fd`; a failure if
+// `output_fd` is not a terminal.
+base::Status Open(int output_fd, int input_fd);
 
-// Takes the terminal over (raw keys only where `input_fd` is a terminal). Until then
-// what the program prints (a warning at start-up) stays on the normal screen.
-void Take();
+// What the terminal is taken for.
+struct Use {
+    bool screen = true;       // the alternate screen, no autowrap, standard error held
+    bool keys = true;         // raw keys (where `input_fd` is this process's terminal)
+    bool hide_cursor = true;  // on the normal screen: the cursor hidden
+};
+
+// Takes the terminal over. Until then what the program prints (a warning at
+// start-up) stays on the normal screen.
+void Take(Use use = {});
 
 // Writes all of `bytes` to the terminal unless it has been given back; the signals
 // above wait until the write is done, so a frame never lands on the restored screen.

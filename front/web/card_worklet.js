@@ -1,7 +1,7 @@
 // The FM card in the browser's audio thread (the title card's extern-pre-js; the
 // page loads this function's text as the worklet's module). It runs a second
 // instance of the program's own WebAssembly, driven only through the web_card_*
-// calls of hw/web/worklet_card.cpp: the song arrives as a message, and every
+// calls of front/web/worklet_card.cpp: the song arrives as a message, and every
 // render quantum asks the card for its next samples, so the timer ticks fall on
 // the card's sample clock exactly as in the host's card.
 function cardWorkletMain() {

@@ -77,7 +77,7 @@ function mountPage(createProgram) {
   const hasCard = typeof cardWorkletMain === 'function';
 
   const hook = {
-    settings: { paced: true, escAt: [], keyAt: [], dumpAt: [], cardLogTicks: 0, cardSamples: 0 },
+    settings: { paced: true, keyAt: [], dumpAt: [], cardLogTicks: 0, cardSamples: 0 },
     dumps: new Map(),
     ended: false,
     exitText: null,
@@ -268,7 +268,6 @@ function mountPage(createProgram) {
       const settings = hook.settings;
       module._web_set_paced(settings.paced ? 1 : 0);
       for (const frame of settings.dumpAt) module._web_dump_at(frame);
-      for (const frame of settings.escAt) module._web_esc_at(frame);
       for (const frame of settings.keyAt) module._web_key_at(frame);
       keys = [];
       running = true;

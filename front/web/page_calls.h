@@ -24,10 +24,4 @@ void page_deliver_dump(double frame, const uint8_t* bytes, uint32_t length);
 // The run has ended after display frame `last_frame`: the page shows `exit_text`
 // (what DOS printed) and a button to run again.
 void page_end(const char* exit_text, double last_frame, int by_itself);
-
-// The FM card in the page's audio worklet: whether it answers, and the song it
-// is told to play from position 0 (the bytes are copied) or to stop.
-int page_card_ready();
-void page_card_start(const uint8_t* module, uint32_t length);
-void page_card_stop();
 }

@@ -1,4 +1,4 @@
-// The calls of front/web/page_calls.h: the program's side of the page. Each hands
+// The calls of front/web/page_calls.h and hw/web/card_calls.h: the program's side of the page. Each hands
 // its data to the page object (front/web/page.js) that created this instance as
 // Module.page; the two waits suspend the program (Asyncify) until the page wakes it.
 mergeInto(LibraryManager.library, {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/messages.h"
+
 namespace hw::model {
 
 void RunControl::EndFrame() {
@@ -51,6 +53,11 @@ void RunControl::EndProcess(int return_code) {
     }
     process_end_(failed_ && return_code == 0 ? 1 : return_code);
     std::abort();  // a process end that returns
+}
+
+void RunControl::ReportFailure(const base::Status& failure) {
+    base::PrintMessage(failure.problem());
+    failed_ = true;
 }
 
 void RunControl::At(uint64_t frame, std::function<void()> event) { events_.emplace(frame, std::move(event)); }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
+
 namespace hw::model {
 
 // Something that watches the run: a window, a capture, a sound recorder.
@@ -66,9 +68,10 @@ public:
 
     void AddObserver(RunObserver* observer);
 
-    // An output the user asked for could not be made: the process ends with exit
-    // code 1 where it would have ended with 0, once every observer has closed.
-    void ReportFailure() { failed_ = true; }
+    // An output the user asked for could not be made: the failure is said at
+    // once, and the process ends with exit code 1 where it would have ended
+    // with 0, once every observer has closed.
+    void ReportFailure(const base::Status& failure);
 
 private:
     void ShowFrame();

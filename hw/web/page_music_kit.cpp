@@ -1,8 +1,8 @@
 // The music kit's three calls in the page: the FM card plays in the page's audio
-// worklet (hw/web/worklet_card.cpp), where the timer ticks are counted in its own
+// worklet (front/web/worklet_card.cpp), where the timer ticks are counted in its own
 // samples; the program's calls reach it as messages.
-#include "front/web/page_calls.h"
 #include "hw/music.h"
+#include "hw/web/card_calls.h"
 
 namespace hw {
 

@@ -10,7 +10,8 @@
 #include <chrono>
 #include <thread>
 
-#include "hw/model/fm/fm_setup.h"
+#include "front/card_sound.h"
+#include "front/sdl/sdl_audio.h"
 #include "hw/model/fm/installed_card.h"
 #include "hw/model/run_control.h"
 #include "hw/music.h"
@@ -21,14 +22,16 @@ namespace {
 
 TEST(AudioThread, SongCallsPauseAndRetracesAreSafeAgainstTheCallback) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    FmOptions options;
-    options.realtime_audio = true;
-    options.emulator = "satoh";  // the quickest: more callbacks in the time
-    std::string error;
-    ASSERT_TRUE(InstallFmCard(options, &error)) << error;
-    ASSERT_TRUE(TheInstalledCard().audio.is_open());
+    InstallFmCard({.answers = true, .emulator = FindOplEmulator("satoh")});  // the quickest: more callbacks
+    front::SdlAudio device;
+    front::CardSound sound(TheInstalledCard(), device, TextFrame);
+    base::Status opened = sound.Open();
+    ASSERT_TRUE(opened) << opened.problem();
+    hw::model::Run().AddObserver(&sound);
     const std::vector<uint8_t> module = MakeTestModule();
-    const uint64_t first = TheInstalledCard().audio.source_samples();
+    hw::model::Run().EndFrame();
+    hw::model::Run().BeginFrame();  // the first retrace starts the device
+    const uint64_t first = device.source_samples();
     for (int round = 0; round < 60; ++round) {
         hw::StartSong(module.data(), static_cast<uint16_t>(module.size()));
         for (int frame = 0; frame < 3; ++frame) {
@@ -36,12 +39,12 @@ TEST(AudioThread, SongCallsPauseAndRetracesAreSafeAgainstTheCallback) {
             hw::model::Run().BeginFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        if (round % 10 == 5) PauseMusic(true);
+        if (round % 10 == 5) sound.Pause(true);
         hw::StopSong();
-        if (round % 10 == 5) PauseMusic(false);
+        if (round % 10 == 5) sound.Pause(false);
     }
-    EXPECT_GT(TheInstalledCard().audio.source_samples(), first) << "the callback ran meanwhile";
-    TheInstalledCard().audio.Close();
+    EXPECT_GT(device.source_samples(), first) << "the callback ran meanwhile";
+    device.Close();
 }
 
 }  // namespace

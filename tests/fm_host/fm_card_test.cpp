@@ -8,6 +8,7 @@
 
 #include "hw/fm/module_layout.h"
 #include "hw/model/fm/fm_card.h"
+#include "hw/model/fm/opl_emulators.h"
 #include "hw/model/fm/timer_schedule.h"
 #include "output/opl_log.h"
 
@@ -24,7 +25,7 @@ struct Write {
 
 // A card on the stand-in player, recording what it writes and plays.
 struct RecordedCard {
-    RecordedCard() : card(MakeOplEmulator("nuked", FmCard::SampleRateHz)) {
+    RecordedCard() : card(FindOplEmulator("nuked")->make(FmCard::SampleRateHz)) {
         card.SetWriteRecorder([this](uint32_t tick, uint16_t reg, uint8_t value) {
             writes.push_back({tick, reg, value, card.sample_position()});
         });
@@ -150,9 +151,10 @@ TEST(OplLog, LinesAreDecimalTickAndHexRegisterAndValue) {
     }
 }
 
-TEST(OplEmulator, EveryNamedEmulatorPlaysATone) {
-    for (const std::string& name : OplEmulatorNames()) {
-        std::unique_ptr<OplEmulator> chip = MakeOplEmulator(name, FmCard::SampleRateHz);
+TEST(OplEmulator, EveryEmulatorOfTheTablePlaysATone) {
+    for (const OplEmulator& emulator : OplEmulators()) {
+        const std::string_view name = emulator.name;
+        std::unique_ptr<OplChip> chip = emulator.make(FmCard::SampleRateHz);
         ASSERT_NE(chip, nullptr) << name;
         // Channel 0, carrier only, full level: a sine of about 440 Hz.
         for (auto [reg, value] : std::vector<std::pair<uint16_t, uint8_t>>{{0x20, 0x01},
@@ -179,7 +181,6 @@ TEST(OplEmulator, EveryNamedEmulatorPlaysATone) {
         // 4000 samples at 49716 Hz of a 440 Hz tone: about 71 sign changes.
         EXPECT_NEAR(crossings, 71, 4) << name;
     }
-    EXPECT_EQ(MakeOplEmulator("adlib", FmCard::SampleRateHz), nullptr);
 }
 
 }  // namespace

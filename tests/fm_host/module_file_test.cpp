@@ -34,10 +34,9 @@ struct TempDir {
 TEST(ModuleFile, APlayableModuleIsReadWhole) {
     TempDir dir;
     const std::vector<uint8_t> song = hw::model::MakeTestModule();
-    std::vector<uint8_t> read;
-    std::string error;
-    EXPECT_TRUE(LoadModuleFile(dir.Write("song.hsc", song), &read, &error)) << error;
-    EXPECT_EQ(read, song);
+    base::Result<std::vector<uint8_t>> read = LoadModuleFile(dir.Write("song.hsc", song));
+    ASSERT_TRUE(read) << read.problem();
+    EXPECT_EQ(*read, song);
 }
 
 TEST(ModuleFile, WhatThePlayerCannotPlayIsRefusedWithItsReason) {
@@ -64,18 +63,16 @@ TEST(ModuleFile, WhatThePlayerCannotPlayIsRefusedWithItsReason) {
         {"header.hsc", header_alone, "no pattern data"},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> read = {1, 2, 3};
-        std::string problem;
-        EXPECT_FALSE(LoadModuleFile(dir.Write(c.name, c.bytes), &read, &problem)) << c.name;
+        base::Result<std::vector<uint8_t>> read = LoadModuleFile(dir.Write(c.name, c.bytes));
+        const std::string problem = read.problem();
+        EXPECT_FALSE(read) << c.name;
         EXPECT_NE(problem.find(c.says), std::string::npos) << c.name << ": " << problem;
         EXPECT_NE(problem.find(c.name), std::string::npos) << problem;
         EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
-        EXPECT_EQ(read, (std::vector<uint8_t>{1, 2, 3})) << c.name << ": nothing handed over";
     }
-    std::vector<uint8_t> read;
-    std::string problem;
-    EXPECT_FALSE(LoadModuleFile((dir.path / "missing.hsc").string(), &read, &problem));
-    EXPECT_NE(problem.find("missing.hsc"), std::string::npos);
+    base::Result<std::vector<uint8_t>> missing = LoadModuleFile((dir.path / "missing.hsc").string());
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.problem().find("missing.hsc"), std::string::npos);
 }
 
 // The patterns counted are those the player reaches from position 0, following

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "hw/model/fm/fm_setup.h"
+#include "hw/model/fm/card_clock.h"
 #include "hw/model/fm/installed_card.h"
 #include "hw/model/fm/timer_schedule.h"
 #include "hw/model/run_control.h"
 #include "hw/music.h"
 #include "hw/vga.h"
+#include "output/card_recorder.h"
 #include "tests/fm_host/test_module.h"
 
 namespace hw::model {
@@ -47,16 +48,18 @@ const fs::path& WavPath() {
     return path;
 }
 
-// One card for the process, as a program installs it.
+// One card for the process, as a program installs it headless: its time
+// follows the frames, and its WAV is put in place as the run ends.
 void InstallOnce() {
     static bool installed = [] {
-        FmOptions options;
-        options.wav_path = WavPath().string();
-        options.song = MakeTestModule();
-        std::string error;
-        EXPECT_TRUE(CheckFmOptions(options, &error)) << error;
-        EXPECT_TRUE(InstallFmCard(options, &error)) << error;
-        TheInstalledCard().card->SetWriteRecorder([](uint32_t tick, uint16_t reg, uint8_t value) {
+        FmCard& card = InstallFmCard({.answers = true, .emulator = &DefaultOplEmulator(), .song = MakeTestModule()});
+        static CardFollowsFrames clock(card, TextFrame);
+        static output::CardRecording recording;
+        base::Status opened = recording.recorder.Open(card, {.wav_path = WavPath().string()});
+        EXPECT_TRUE(opened) << opened.problem();
+        Run().AddObserver(&clock);
+        Run().AddObserver(&recording);
+        card.SetWriteRecorder([](uint32_t tick, uint16_t reg, uint8_t value) {
             Writes().push_back({tick, reg, value});
         });
         return true;
@@ -77,22 +80,12 @@ std::vector<Write> WritesAt(uint32_t tick) {
     return at;
 }
 
-TEST(MusicKit, TheOptionsAreChecked) {
-    // The problem CheckFmOptions names, "" when it accepts the options.
-    auto problem = [](const FmOptions& options) {
-        std::string error;
-        return CheckFmOptions(options, &error) ? std::string() : error;
-    };
-    FmOptions options;
-    options.emulator = "adlib";
-    EXPECT_NE(problem(options).find("adlib"), std::string::npos);
-    options.emulator = "woody";
-    EXPECT_EQ(problem(options), "");
-    options.wav_path = "/nonexistent-folder/out.wav";
-    EXPECT_NE(problem(options).find("/nonexistent-folder/out.wav"), std::string::npos);
-    options.wav_path = options.opl_log_path = (fs::temp_directory_path() / "same").string();
-    EXPECT_NE(problem(options), "");
-    EXPECT_EQ(OplEmulatorNames(), (std::vector<std::string>{"nuked", "satoh", "woody", "ken"}));
+TEST(MusicKit, TheEmulatorsAreFoundByTheirNamesTheDefaultFirst) {
+    for (const OplEmulator& emulator : OplEmulators()) EXPECT_EQ(FindOplEmulator(emulator.name), &emulator);
+    EXPECT_EQ(&DefaultOplEmulator(), &OplEmulators().front());
+    EXPECT_EQ(FindOplEmulator("adlib"), nullptr);
+    EXPECT_EQ(OplEmulatorList().find(std::string(OplEmulators().back().name)) + OplEmulators().back().name.size(),
+              OplEmulatorList().size());
 }
 
 TEST(MusicKit, StopSongWithNothingPlayingDoesNothing) {

@@ -35,9 +35,9 @@ std::pair<double, double> PitchAndLevel(const std::vector<int16_t>& s, uint32_t 
 
 TEST(Resampler, AFileKeepsTheTonesPitchLevelAndLength) {
     for (uint32_t rate : {44100u, 48000u}) {
-        std::string error;
-        auto resampler = Resampler::ForFile(CardRateHz, rate, &error);
-        ASSERT_TRUE(resampler) << error;
+        auto made = Resampler::ForFile(CardRateHz, rate);
+        ASSERT_TRUE(made) << made.problem();
+        auto& resampler = *made;
         const std::vector<int16_t> tone = Tone(1000, CardRateHz);
         std::vector<int16_t> out;
         for (size_t at = 0; at < tone.size(); at += 4096)
@@ -52,17 +52,14 @@ TEST(Resampler, AFileKeepsTheTonesPitchLevelAndLength) {
 
 TEST(Resampler, PulledItTakesTheCardsSamplesAtTheTrimmedRatio) {
     for (double speed : {1.0, 1.004, 0.996}) {
-        std::string error;
         size_t made = 0;
-        auto resampler = Resampler::ForDevice(
-            CardRateHz, 48000,
-            [&made](int16_t* out, size_t count) {
-                const std::vector<int16_t> tone = Tone(1000, made + count);
-                std::copy(tone.begin() + made, tone.end(), out);
-                made += count;
-            },
-            &error);
-        ASSERT_TRUE(resampler) << error;
+        auto pulled = Resampler::ForDevice(CardRateHz, 48000, [&made](int16_t* out, size_t count) {
+            const std::vector<int16_t> tone = Tone(1000, made + count);
+            std::copy(tone.begin() + made, tone.end(), out);
+            made += count;
+        });
+        ASSERT_TRUE(pulled) << pulled.problem();
+        auto& resampler = *pulled;
         resampler->SetSpeed(speed);
         std::vector<int16_t> out(47 * 1024);  // about a second, in device buffers
         for (size_t at = 0; at < out.size(); at += 1024) resampler->Pull(out.data() + at, 1024);

@@ -9,7 +9,7 @@
 
 #include "hw/fm/module_layout.h"
 #include "hw/model/fm/fm_card.h"
-#include "hw/model/fm/opl_emulator.h"
+#include "hw/model/fm/opl_emulators.h"
 
 namespace hw::model {
 namespace {
@@ -35,8 +35,9 @@ int Peak(const std::vector<int16_t>& samples) {
 
 TEST(StopSong, TheCardFallsSilentAtOnceWhateverTheInstrument) {
     const std::vector<uint8_t> module = HeldChord();
-    for (const std::string& name : OplEmulatorNames()) {
-        FmCard card(MakeOplEmulator(name, FmCard::SampleRateHz));
+    for (const OplEmulator& emulator : OplEmulators()) {
+        const std::string_view name = emulator.name;
+        FmCard card(emulator.make(FmCard::SampleRateHz));
         card.StartSong(module.data(), static_cast<uint16_t>(module.size()));
         std::vector<int16_t> samples(FmCard::SampleRateHz / 2);
         card.Render(samples.data(), samples.size());
@@ -59,7 +60,7 @@ TEST(StopSong, TheCardFallsSilentAtOnceWhateverTheInstrument) {
 // stays at 0 until the song starts again.
 TEST(StopSong, FadesTheLastFiveMillisecondsAndRecordsItsWritesAtOnce) {
     const std::vector<uint8_t> module = HeldChord();
-    FmCard card(MakeOplEmulator("nuked", FmCard::SampleRateHz));
+    FmCard card(FindOplEmulator("nuked")->make(FmCard::SampleRateHz));
     size_t writes = 0;
     card.SetWriteRecorder([&writes](uint32_t, uint16_t, uint8_t) { ++writes; });
     card.StartSong(module.data(), static_cast<uint16_t>(module.size()));

@@ -45,15 +45,16 @@ TEST(WavFile, HeaderSizesAndSamplesAreRight) {
         TempDir dir;
         const fs::path target = dir.path / "out.wav";
         WavFile wav;
-        std::string error;
-        ASSERT_TRUE(wav.Open(target.string(), 49716, &error)) << error;
+        base::Status opened = wav.Open(target.string(), 49716);
+        ASSERT_TRUE(opened) << opened.problem();
         std::vector<int16_t> samples(count);
         for (size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>(i * 37 - 30000);
         // In two pieces, as the card hands them over.
         wav.Append(samples.data(), count / 3);
         wav.Append(samples.data() + count / 3, count - count / 3);
         EXPECT_FALSE(fs::exists(target)) << "visible before it is complete";
-        ASSERT_TRUE(wav.Commit(&error)) << error;
+        base::Status committed = wav.Commit();
+        ASSERT_TRUE(committed) << committed.problem();
 
         std::vector<uint8_t> b = ReadAll(target);
         ASSERT_EQ(b.size(), 44 + 2 * count);
@@ -78,8 +79,7 @@ TEST(WavFile, AnAbandonedFileLeavesNothing) {
     TempDir dir;
     {
         WavFile wav;
-        std::string error;
-        ASSERT_TRUE(wav.Open((dir.path / "out.wav").string(), 49716, &error));
+        ASSERT_TRUE(wav.Open((dir.path / "out.wav").string(), 49716));
         int16_t s[100] = {};
         wav.Append(s, 100);
         // Never committed: the run failed or was cut short.
@@ -91,8 +91,9 @@ TEST(WavFile, AnUnwritablePlaceIsAOneLineError) {
     TempDir dir;
     for (const fs::path& target : {dir.path / "missing" / "out.wav", dir.path / "missing" / "deeper.wav"}) {
         WavFile wav;
-        std::string error;
-        EXPECT_FALSE(wav.Open(target.string(), 49716, &error));
+        base::Status opened = wav.Open(target.string(), 49716);
+        EXPECT_FALSE(opened);
+        const std::string& error = opened.problem();
         EXPECT_NE(error.find(target.string()), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }

@@ -53,15 +53,14 @@ int main(int argc, char** argv) {
         uint32_t alphabet;
     } const seeds[] = {{"dictionary_full", 65000, 4}, {"dictionary_full_wide", 40000, 16}};
     for (const auto& seed : seeds) {
-        tools::PackedBlockData packed;
-        std::string error;
-        if (!tools::PackBlock(Repetitive(seed.size, seed.alphabet, 1), packed, error)) {
-            std::fprintf(stderr, "make_unpack_seeds: %s\n", error.c_str());
+        base::Result<tools::PackedBlockData> packed = tools::PackBlock(Repetitive(seed.size, seed.alphabet, 1));
+        if (!packed) {
+            std::fprintf(stderr, "make_unpack_seeds: %s\n", packed.problem().c_str());
             return 1;
         }
-        std::printf("%s: %d entries assigned, last %d, %d bytes\n", seed.name, packed.figures.entries_assigned,
-                    packed.figures.last_entry, packed.figures.block_bytes);
-        if (!Write(folder + "/" + seed.name, Input(uint16_t(seed.size), packed.bytes.data(), packed.bytes.size())))
+        std::printf("%s: %d entries assigned, last %d, %d bytes\n", seed.name, packed->figures.entries_assigned,
+                    packed->figures.last_entry, packed->figures.block_bytes);
+        if (!Write(folder + "/" + seed.name, Input(uint16_t(seed.size), packed->bytes.data(), packed->bytes.size())))
             return 1;
     }
     return 0;

@@ -37,12 +37,13 @@ protected:
 };
 
 TEST_F(FilesTest, AtomicFileAppearsOnlyWhenCommitted) {
-    std::string path = folder_ + "/trace.txt", error;
+    std::string path = folder_ + "/trace.txt";
     {
         std::ofstream(path) << "old";
         AtomicFile file;
-        ASSERT_TRUE(file.Open(path, &error)) << error;
-        ASSERT_TRUE(file.Write(std::string_view("new"), &error));
+        base::Status opened = file.Open(path);
+        ASSERT_TRUE(opened) << opened.problem();
+        ASSERT_TRUE(file.Write(std::string_view("new")));
         EXPECT_EQ(Entries().size(), 2u);  // the old file and the partial one
         // Dropped without Commit: the old file stays as it was, the partial one goes.
     }
@@ -51,16 +52,16 @@ TEST_F(FilesTest, AtomicFileAppearsOnlyWhenCommitted) {
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "old");
 
-    ASSERT_TRUE(WriteFileAtomically(path, std::vector<uint8_t>{'n', 'e', 'w'}, &error));
+    ASSERT_TRUE(WriteWholeFile(path, std::vector<uint8_t>{'n', 'e', 'w'}));
     std::ifstream again(path);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "new");
     EXPECT_EQ(Entries(), std::vector<std::string>{"trace.txt"});
 }
 
 TEST_F(FilesTest, AtomicFileInAMissingFolderFailsWithTheReason) {
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomically(folder_ + "/missing/x.bin", std::vector<uint8_t>{1}, &error));
-    EXPECT_NE(error.find("missing/x.bin"), std::string::npos) << error;
+    base::Status written = WriteWholeFile(folder_ + "/missing/x.bin", std::vector<uint8_t>{1});
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.problem().find("missing/x.bin"), std::string::npos) << written.problem();
     EXPECT_TRUE(Entries().empty());
 }
 
@@ -69,8 +70,10 @@ std::string Read(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-bool Write(const std::string& path, const std::string& text, std::string* error) {
-    return WriteWholeFile(path, text, error);
+// Writes `text` whole; the failure's line as the test's message, "" on success.
+std::string Write(const std::string& path, const std::string& text) {
+    base::Status written = WriteWholeFile(path, std::string_view(text));
+    return written ? "" : written.problem();
 }
 
 // A link names the file to write: the link stays a link, its target gets the
@@ -79,14 +82,13 @@ TEST_F(FilesTest, AnOutputThatIsALinkWritesTheLinksTarget) {
     const std::string target = folder_ + "/target.txt", link = folder_ + "/link.txt";
     std::ofstream(target) << "old";
     ASSERT_EQ(symlink("target.txt", link.c_str()), 0);
-    std::string error;
-    ASSERT_TRUE(Write(link, "new", &error)) << error;
+    ASSERT_EQ(Write(link, "new"), "");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(Read(target), "new");
 
     const std::string dangling = folder_ + "/dangling", later = folder_ + "/later.txt";
     ASSERT_EQ(symlink(later.c_str(), dangling.c_str()), 0);
-    ASSERT_TRUE(Write(dangling, "made", &error)) << error;
+    ASSERT_EQ(Write(dangling, "made"), "");
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
     EXPECT_EQ(Read(later), "made");
     std::vector<std::string> names = Entries();
@@ -105,9 +107,8 @@ TEST_F(FilesTest, AReplacedFileKeepsItsModeAndOwner) {
         ASSERT_EQ(chown(kept.c_str(), 1234, 5678), 0);
     }
     const mode_t mask = umask(022);
-    std::string error;
-    ASSERT_TRUE(Write(kept, "new", &error)) << error;
-    ASSERT_TRUE(Write(fresh, "new", &error)) << error;
+    ASSERT_EQ(Write(kept, "new"), "");
+    ASSERT_EQ(Write(fresh, "new"), "");
     umask(mask);
     struct stat st {};
     ASSERT_EQ(stat(kept.c_str(), &st), 0);
@@ -145,12 +146,13 @@ TEST_F(FilesTest, WhatIsNotAPlainFileIsRefused) {
         {folder_ + "/no/x", "does not exist"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(CheckOutputPath(c.path, &error)) << c.path;
+        base::Status checked = CheckOutputPath(c.path);
+        const std::string& error = checked.problem();
+        EXPECT_FALSE(checked) << c.path;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         AtomicFile file;
-        EXPECT_FALSE(file.Open(c.path, &error)) << c.path;
+        EXPECT_FALSE(file.Open(c.path)) << c.path;
     }
     std::vector<std::string> names = Entries();
     std::sort(names.begin(), names.end());
@@ -166,10 +168,9 @@ TEST_F(FilesTest, OutputsNamingOneFileHaveOneIdentity) {
     ASSERT_EQ(link(file.c_str(), (folder_ + "/hard").c_str()), 0);
     ASSERT_EQ(symlink("new.txt", (folder_ + "/to_new").c_str()), 0);
     auto identity = [](const std::string& path) {
-        OutputIdentity id;
-        std::string error;
-        EXPECT_TRUE(IdentifyOutput(path, &id, &error)) << error;
-        return id;
+        base::Result<OutputIdentity> id = IdentifyOutput(path);
+        EXPECT_TRUE(id) << id.problem();
+        return id ? *id : OutputIdentity{};
     };
     EXPECT_EQ(identity(file), identity(folder_ + "/soft"));
     EXPECT_EQ(identity(file), identity(folder_ + "/hard"));
@@ -193,8 +194,9 @@ TEST_F(FilesTest, PngHoldsThePictureGiven) {
                      " colours");
         std::vector<uint8_t> rgb(size_t(c.width * c.height * 3));
         for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t((i / 3 % size_t(c.colours)) * 15 + i % 3);
-        std::string path = folder_ + "/p.png", error;
-        ASSERT_TRUE(output::WritePng(path, c.width, c.height, rgb, &error)) << error;
+        std::string path = folder_ + "/p.png";
+        base::Status written = output::WritePng(path, c.width, c.height, rgb);
+        ASSERT_TRUE(written) << written.problem();
 
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
@@ -210,7 +212,7 @@ TEST_F(FilesTest, PngHoldsThePictureGiven) {
         spng_ctx_free(ctx);
         EXPECT_EQ(decoded, rgb);
 
-        EXPECT_FALSE(output::WritePng(path, c.width, c.height + 1, rgb, &error));  // size does not match
+        EXPECT_FALSE(output::WritePng(path, c.width, c.height + 1, rgb));  // size does not match
     }
 }
 

@@ -30,17 +30,20 @@ TEST(FramePacer, FramesAsDurationsFromTheDotClock) {
         EXPECT_EQ(FramePacer::FramesDuration(c.frames, c.period).count(), c.nanoseconds) << c.frames;
 }
 
-TEST(FramePacer, EachRetraceWaitsForItsDueTime) {
+TEST(SteadyClock, WaitsUntilTheDueTimeAndNotForOneThatHasPassed) {
+    front::SteadyClock clock;
     FramePacer pacer(hw::model::TextFrame);
-    auto start = std::chrono::steady_clock::now();
-    pacer.WaitUntilDue(1);  // starts the count
-    pacer.WaitUntilDue(8);  // seven frames later: 99.9 ms
-    EXPECT_GE(std::chrono::steady_clock::now() - start, FramePacer::FramesDuration(7, hw::model::TextFrame));
+    pacer.Start(1, clock.Now());
+    EXPECT_EQ(clock.WaitUntil(pacer.Due(8)), front::Clock::Duration::zero());  // seven frames later: 99.9 ms
+    EXPECT_GE(clock.Now(), pacer.Due(8));
+    const auto before = clock.Now();
+    clock.WaitUntil(pacer.Due(1));
+    EXPECT_LT(clock.Now() - before, FramePacer::FramesDuration(7, hw::model::TextFrame));
 }
 
 TEST(FramePacer, ALateFrameKeepsTheDueTimesOfTheFramesAfterIt) {
     FramePacer pacer(hw::model::GraphicsFrame);
-    FramePacer::Clock::time_point start{};
+    FramePacer::TimePoint start{};
     pacer.Start(1, start);
     EXPECT_EQ(pacer.Due(1), start);
     EXPECT_EQ(pacer.Due(71) - start, FramePacer::FramesDuration(70, hw::model::GraphicsFrame));

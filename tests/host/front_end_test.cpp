@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "front/host_keys.h"
 #include "front/picture_scaler.h"
 #include "front/sdl/sdl_keys.h"
 #include "output/screenshot_file.h"
@@ -76,7 +77,8 @@ TEST(PictureScaling, NearestNeighbourIntoTheBoxAndOnlyWhatChanged) {
     EXPECT_EQ(window[1 * 10 + 7], 0u);  // row 0 was not drawn again
 }
 
-TEST(HostKeys, TheWindowKeepsItsOwnKeysAndPassesTheRest) {
+// The window's keys as the PC reports them, and which of them the live show keeps.
+TEST(HostKeys, TheLiveShowKeepsItsOwnKeysAndPassesTheRest) {
     struct Case {
         SDL_Scancode key;
         int mods;
@@ -90,28 +92,33 @@ TEST(HostKeys, TheWindowKeepsItsOwnKeysAndPassesTheRest) {
         {SDL_SCANCODE_F5, KMOD_NONE, HostKey::None},           {SDL_SCANCODE_ESCAPE, KMOD_NONE, HostKey::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ToHostKey(c.key, SDL_Keymod(c.mods)), c.host_key) << SDL_GetScancodeName(c.key);
-    EXPECT_TRUE(IsModifierKey(SDL_SCANCODE_LALT));
-    EXPECT_FALSE(IsModifierKey(SDL_SCANCODE_SPACE));
+        EXPECT_EQ(HostKeyOf(ToPcKey(c.key, SDL_Keymod(c.mods), true, false)), c.host_key) << SDL_GetScancodeName(c.key);
+    EXPECT_EQ(HostKeyOf(ToPcKey(SDL_SCANCODE_F12, KMOD_NONE, false, false)), HostKey::None) << "a release is none";
+    for (SDL_Scancode modifier : {SDL_SCANCODE_LCTRL, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LALT, SDL_SCANCODE_LGUI,
+                                  SDL_SCANCODE_RCTRL, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_RALT, SDL_SCANCODE_RGUI})
+        EXPECT_TRUE(IsModifierKey(ToPcKey(modifier, KMOD_NONE, true, false))) << SDL_GetScancodeName(modifier);
+    for (SDL_Scancode key : {SDL_SCANCODE_SPACE, SDL_SCANCODE_NUMLOCKCLEAR, SDL_SCANCODE_PRINTSCREEN})
+        EXPECT_FALSE(IsModifierKey(ToPcKey(key, KMOD_NONE, true, false))) << SDL_GetScancodeName(key);
 }
 
 TEST(Screenshots, TakeTheFirstFreeNumberAndNeverReplaceAFile) {
     TempFolder folder;
     std::ofstream(folder / "sphereintro-0001.png") << "not ours";
     std::ofstream(folder / "sphereintro-0003.png") << "not ours either";
-    std::string error;
-    EXPECT_EQ(output::ClaimScreenshotName(folder.path(), "sphereintro", &error), folder / "sphereintro-0002.png");
-    EXPECT_EQ(output::ClaimScreenshotName(folder.path(), "sphereintro", &error), folder / "sphereintro-0004.png");
-    EXPECT_EQ(output::ClaimScreenshotName(folder.path(), "titlecard", &error), folder / "titlecard-0001.png");
+    EXPECT_EQ(*output::ClaimScreenshotName(folder.path(), "sphereintro"), folder / "sphereintro-0002.png");
+    EXPECT_EQ(*output::ClaimScreenshotName(folder.path(), "sphereintro"), folder / "sphereintro-0004.png");
+    EXPECT_EQ(*output::ClaimScreenshotName(folder.path(), "titlecard"), folder / "titlecard-0001.png");
     EXPECT_EQ(ReadFile(folder / "sphereintro-0001.png"), "not ours");
 
     std::vector<uint8_t> rgb(2 * 2 * 3, 0x80);
-    std::string saved = output::SaveScreenshot(folder.path(), "titlecard", 2, 2, rgb, &error);
-    EXPECT_EQ(saved, folder / "titlecard-0002.png") << error;
-    EXPECT_EQ(ReadFile(saved).substr(1, 3), "PNG");
+    base::Result<std::string> saved = output::SaveScreenshot(folder.path(), "titlecard", 2, 2, rgb);
+    ASSERT_TRUE(saved) << saved.problem();
+    EXPECT_EQ(*saved, folder / "titlecard-0002.png");
+    EXPECT_EQ(ReadFile(*saved).substr(1, 3), "PNG");
 
-    EXPECT_EQ(output::ClaimScreenshotName(folder / "missing", "x", &error), "");
-    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    base::Result<std::string> missing = output::ClaimScreenshotName(folder / "missing", "x");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.problem().find("missing"), std::string::npos) << missing.problem();
 }
 
 }  // namespace

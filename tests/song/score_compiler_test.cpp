@@ -42,8 +42,8 @@ std::string WithLine(int number, const std::string& text) {
 
 std::vector<uint8_t> Compile(const std::string& text) {
     auto parsed = tools::songc::ParseScore(text);
-    EXPECT_TRUE(parsed.score) << "line " << parsed.error.line << ": " << parsed.error.message;
-    return parsed.score ? tools::songc::BuildModule(*parsed.score) : std::vector<uint8_t>{};
+    EXPECT_TRUE(parsed) << parsed.problem();
+    return parsed ? tools::songc::BuildModule(*parsed) : std::vector<uint8_t>{};
 }
 
 TEST(ScoreCompiler, BaseScoreCompilesToOnePatternModule) {
@@ -154,9 +154,11 @@ TEST(ScoreCompiler, FaultsAreReportedWithTheirLine) {
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad.what);
         auto parsed = tools::songc::ParseScore(bad.text);
-        ASSERT_FALSE(parsed.score);
-        EXPECT_EQ(parsed.error.line, bad.line);
-        EXPECT_NE(parsed.error.message.find(bad.message_part), std::string::npos) << parsed.error.message;
+        ASSERT_FALSE(parsed);
+        // The failure starts with the line at fault, where it lies on one.
+        const std::string line = bad.line != 0 ? std::to_string(bad.line) + ": " : "";
+        EXPECT_EQ(parsed.problem().substr(0, line.size()), line) << parsed.problem();
+        EXPECT_NE(parsed.problem().find(bad.message_part), std::string::npos) << parsed.problem();
     }
 }
 

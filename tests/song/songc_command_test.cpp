@@ -79,7 +79,7 @@ TEST_F(SongcCommand, UnwritableOutputFailsWithoutLeftovers) {
     std::string score = Write("good.score", GoodScore);
     SongcRun run = Songc(score + " --hsc " + (dir_ / "no-dir" / "out.hsc").string());
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_NE(run.output.find("cannot write"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("no-dir does not exist"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(dir_ / "no-dir"));
 }
 

@@ -62,8 +62,8 @@ TEST(AnsiViewer, AnsiloveDrawsEachScreenAsItDrawsTheTextMemory) {
     for (int screen = 0; screen < 6; ++screen) {
         std::string name = std::to_string(screen);
         std::string memory = ReadFile(folder / ("dump-" + name)).substr(0, TextMemoryBytes);
-        std::string error;
-        ASSERT_TRUE(base::WriteWholeFile(folder / ("memory-" + name + ".bin"), memory, &error)) << error;
+        base::Status written = base::WriteWholeFile(folder / ("memory-" + name + ".bin"), std::string_view(memory));
+        ASSERT_TRUE(written) << written.problem();
         Picture art = Draw(folder / ("art/screen-" + name + ".ans"), folder / ("art-" + name + ".png"));
         Picture text = Draw(folder / ("memory-" + name + ".bin"), folder / ("memory-" + name + ".png"));
         ASSERT_EQ(art.width, 720u) << name;

@@ -13,11 +13,9 @@ std::string ReadError(const std::string& text) {
     std::string path =
         testing::TempDir() + "/card_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     std::ofstream(path) << text;
-    frameset::CardText card;
-    std::string error;
-    bool ok = frameset::ReadCardText(path, card, error);
+    base::Result<tools::frameset::CardText> card = tools::frameset::ReadCardText(path);
     std::filesystem::remove(path);
-    return ok ? "" : error.substr(error.rfind(".txt:") + 5);
+    return card ? "" : card.problem().substr(card.problem().rfind(".txt:") + 5);
 }
 
 const std::string Good = "name = The Foghorn BBS\nphone = 555\nsysop = Lamplight\ncoder = Gearbox\n";

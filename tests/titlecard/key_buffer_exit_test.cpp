@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "hw/model/fm/fm_setup.h"
+#include "hw/model/fm/installed_card.h"
 #include "hw/model/keyboard/bios_keyboard.h"
 #include "hw/model/run_control.h"
 #include "titlecard/entry.h"
@@ -23,10 +23,7 @@ public:
 };
 
 void RunShowWithTwoKeys() {
-    hw::model::FmOptions fm;
-    fm.card_present = false;
-    std::string error;
-    if (!hw::model::InstallFmCard(fm, &error)) std::abort();
+    hw::model::InstallFmCard({.answers = false});
     hw::model::Run().SetProcessEnd(std::exit);
     static KeysLeft keys_left;
     hw::model::Run().AddObserver(&keys_left);

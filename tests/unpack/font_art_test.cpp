@@ -32,10 +32,10 @@ std::string Rows(const std::string& first, int blank_after) {
 
 TEST(FontArt, CellsLandAtTheirStripBytes) {
     // "Z" is cell 25: bytes 50 and 51 of each row.
-    tools::FontStrip strip;
-    std::string error;
-    ASSERT_TRUE(tools::ParseFontArt(Art('Z', Rows("#............#..\n", 15) + "........#.......\n"), strip, error))
-        << error;
+    base::Result<tools::FontStrip> parsed =
+        tools::ParseFontArt(Art('Z', Rows("#............#..\n", 15) + "........#.......\n"));
+    ASSERT_TRUE(parsed) << parsed.problem();
+    const tools::FontStrip& strip = *parsed;
     EXPECT_EQ(strip[50], 0x80);
     EXPECT_EQ(strip[51], 0x04);
     EXPECT_EQ(strip[16 * 80 + 51], 0x80);
@@ -64,10 +64,9 @@ TEST(FontArt, BadArtNamesTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tools::FontStrip strip;
-        std::string error;
-        EXPECT_FALSE(tools::ParseFontArt(c.text, strip, error));
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        base::Result<tools::FontStrip> parsed = tools::ParseFontArt(c.text);
+        EXPECT_FALSE(parsed);
+        EXPECT_NE(parsed.problem().find(c.error), std::string::npos) << parsed.problem();
     }
 }
 

@@ -15,10 +15,9 @@
 namespace {
 
 tools::FontStrip StripFromArt() {
-    tools::FontStrip strip;
-    std::string error;
-    EXPECT_TRUE(tools::ReadFontArt(FONT_ART_PATH, strip, error)) << error;
-    return strip;
+    base::Result<tools::FontStrip> strip = tools::ReadFontArt(FONT_ART_PATH);
+    EXPECT_TRUE(strip) << strip.problem();
+    return strip ? *strip : tools::FontStrip{};
 }
 
 std::vector<uint8_t> StoredBlock() { return {PackedBlock, PackedBlock + PackedBlockSize}; }
@@ -75,9 +74,9 @@ TEST(StoredFont, UnpacksIntoExactlyTheStripOfTheFontArt) {
     EXPECT_EQ(0, std::memcmp(out.output(), first_row, sizeof first_row));
 
     // The run ends on the block's last byte, with only the fill bits left over.
-    tools::PackedBlockData packed;
-    std::string error;
-    ASSERT_TRUE(tools::PackBlock(strip, packed, error));
+    base::Result<tools::PackedBlockData> pack = tools::PackBlock(strip);
+    ASSERT_TRUE(pack) << pack.problem();
+    const tools::PackedBlockData& packed = *pack;
     const UnpackWork& w = UnpackWorkArea;
     EXPECT_EQ(w.InputPosition, PackedBlock + PackedBlockSize);
     EXPECT_EQ(w.BitsLeft, packed.figures.fill_bits);
@@ -88,9 +87,9 @@ TEST(StoredFont, UnpacksIntoExactlyTheStripOfTheFontArt) {
 }
 
 TEST(StoredFont, PackerMakesTheStoredBlockFromTheArt) {
-    tools::PackedBlockData packed;
-    std::string error;
-    ASSERT_TRUE(tools::PackBlock(StripFromArt(), packed, error)) << error;
+    base::Result<tools::PackedBlockData> pack = tools::PackBlock(StripFromArt());
+    ASSERT_TRUE(pack) << pack.problem();
+    const tools::PackedBlockData& packed = *pack;
     EXPECT_EQ(packed.bytes, StoredBlock());
     EXPECT_EQ(packed.figures.escapes, 1);
     EXPECT_EQ(packed.figures.passed_over, std::vector<int>{511});

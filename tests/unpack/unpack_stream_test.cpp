@@ -93,9 +93,9 @@ TEST(UnpackStream, TwelveBitCodesNeverAssign4095NorWritePastTheDictionary) {
         seed = seed * 1103515245u + 12345u;
         b = static_cast<uint8_t>('a' + ((seed >> 16) % 6));
     }
-    tools::PackedBlockData packed;
-    std::string error;
-    ASSERT_TRUE(tools::PackBlock(data, packed, error)) << error;
+    base::Result<tools::PackedBlockData> pack = tools::PackBlock(data);
+    ASSERT_TRUE(pack) << pack.problem();
+    const tools::PackedBlockData& packed = *pack;
     ASSERT_LE(packed.bytes.size(), 0xFFFFu);
     EXPECT_EQ(packed.figures.escapes, 3);
     EXPECT_EQ(packed.figures.passed_over.back(), 4095);
@@ -128,9 +128,9 @@ TEST(UnpackStream, PackerAndUnpackerAgree) {
             seed = seed * 1664525u + 1013904223u;
             b = c.alphabet ? static_cast<uint8_t>((seed >> 13) % c.alphabet) : 0x7F;
         }
-        tools::PackedBlockData packed;
-        std::string error;
-        ASSERT_TRUE(tools::PackBlock(data, packed, error)) << error;
+        base::Result<tools::PackedBlockData> pack = tools::PackBlock(data);
+        ASSERT_TRUE(pack) << pack.problem();
+        const tools::PackedBlockData& packed = *pack;
         ASSERT_LE(packed.bytes.size(), 0xFFFFu);
         GuardedOutput out = UnpackGuarded(packed.bytes, data.size());
         EXPECT_EQ(out.Output(), data);
@@ -145,9 +145,9 @@ TEST(UnpackStream, PackerWidensBeforeTheIndexItNamesAsTheDecoderWill) {
     // the 9-bit escape value is in the way: the packer sends the escape first, so
     // at 10 bits 511 is the index assigned and named, and nothing is passed over.
     const std::vector<uint8_t> data(257 * 258 / 2, 0x7F);
-    tools::PackedBlockData packed;
-    std::string error;
-    ASSERT_TRUE(tools::PackBlock(data, packed, error)) << error;
+    base::Result<tools::PackedBlockData> pack = tools::PackBlock(data);
+    ASSERT_TRUE(pack) << pack.problem();
+    const tools::PackedBlockData& packed = *pack;
     EXPECT_EQ(packed.figures.escapes, 1);
     EXPECT_TRUE(packed.figures.passed_over.empty());
     EXPECT_EQ(packed.figures.largest_code, 511);
@@ -158,11 +158,10 @@ TEST(UnpackStream, PackerWidensBeforeTheIndexItNamesAsTheDecoderWill) {
 }
 
 TEST(UnpackStream, PackerRefusesBlocksItCannotDescribe) {
-    tools::PackedBlockData packed;
-    std::string error;
-    EXPECT_FALSE(tools::PackBlock(std::vector<uint8_t>{}, packed, error));
-    EXPECT_FALSE(tools::PackBlock(std::vector<uint8_t>(65536, 1), packed, error));
-    EXPECT_NE(error.find("65536"), std::string::npos);
+    EXPECT_FALSE(tools::PackBlock(std::vector<uint8_t>{}));
+    base::Result<tools::PackedBlockData> too_long = tools::PackBlock(std::vector<uint8_t>(65536, 1));
+    EXPECT_FALSE(too_long);
+    EXPECT_NE(too_long.problem().find("65536"), std::string::npos);
 
     // Bytes that do not pack: the block would outgrow its 16-bit size.
     std::vector<uint8_t> noise(65535);
@@ -171,9 +170,9 @@ TEST(UnpackStream, PackerRefusesBlocksItCannotDescribe) {
         seed = seed * 1664525u + 1013904223u;
         b = static_cast<uint8_t>(seed >> 24);
     }
-    error.clear();
-    EXPECT_FALSE(tools::PackBlock(noise, packed, error));
-    EXPECT_NE(error.find("65535"), std::string::npos) << error;
+    base::Result<tools::PackedBlockData> grown = tools::PackBlock(noise);
+    EXPECT_FALSE(grown);
+    EXPECT_NE(grown.problem().find("65535"), std::string::npos) << grown.problem();
 }
 
 }  // namespace

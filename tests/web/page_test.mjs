@@ -97,7 +97,7 @@ const IntroEscAt = 3000;
 
 const checks = {
   async 'intro frames and sign-off are the host\'s, and a second run is the first again'() {
-    const page = await startShow('sphereintro', { paced: false, escAt: [IntroEscAt], dumpAt: IntroFrames });
+    const page = await startShow('sphereintro', { paced: false, keyAt: [IntroEscAt], dumpAt: IntroFrames });
     const first = await untilEnded(page);
     const hostRun = hostDumps('sphereintro', ['--esc-at', String(IntroEscAt)], IntroFrames);
     assert.equal(first.exitText, hostRun.printed);

@@ -1,9 +1,11 @@
 // The font as text art: 40 glyph cells of 16 x 17 pixels, read into the
 // one-bit FontStrip image (640 x 17, 80 bytes a row, leftmost pixel in the top bit).
 #pragma once
+
 #include <array>
 #include <cstdint>
 #include <string>
+#include "base/status.h"
 
 namespace tools {
 
@@ -17,11 +19,10 @@ inline constexpr char GlyphOrder[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+,-.";
 
 using FontStrip = std::array<uint8_t, StripBytes>;
 
-// Parses font art text. On failure returns false and sets `error` to
-// "line N: what is wrong".
-bool ParseFontArt(const std::string& text, FontStrip& strip, std::string& error);
+// Parses font art text; a failure says "line N: what is wrong".
+base::Result<FontStrip> ParseFontArt(const std::string& text);
 
-// Reads and parses a font art file; `error` names the file on failure.
-bool ReadFontArt(const std::string& path, FontStrip& strip, std::string& error);
+// Reads and parses a font art file; a failure names the file.
+base::Result<FontStrip> ReadFontArt(const std::string& path);
 
 }  // namespace tools

@@ -10,18 +10,10 @@
 
 #include "base/atomic_file.h"
 #include "base/command_line.h"
+#include "base/messages.h"
 #include "tools/fontpack/block_source.h"
 #include "tools/fontpack/font_art.h"
 #include "tools/fontpack/lzw_packer.h"
-
-namespace {
-
-// The block's source replaces the old one whole, or not at all.
-bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
-    return base::WriteWholeFile(path, text, &error);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Packs the font art into the stored PackedBlock source file and prints its figures.", "fontpack"};
@@ -32,31 +24,33 @@ int main(int argc, char** argv) {
     app.add_option("OUTPUT", output_path, "the source file to write, e.g. sphereintro/data/packed_font.cpp")
         ->required();
     app.add_flag("-q,--quiet", quiet, "print nothing on success");
-    base::ParseOrExit(app, argc, argv);
+    if (base::ParseOutcome parsed = base::ParseArguments(app, argc, argv); !parsed.run) return base::Conclude(parsed);
+    base::SetProgramName(app.get_name());
 
     // Paths that cannot be read or written: 2, as for bad options; bad art: 1.
-    std::string error;
     if (std::filesystem::is_directory(font_path)) {
-        std::cerr << "fontpack: " << font_path << ": is a folder, not font art\n";
+        base::PrintMessage(font_path + ": is a folder, not font art");
         return 2;
     }
     if (!std::ifstream(font_path)) {
-        std::cerr << "fontpack: " << font_path << ": cannot be read\n";
+        base::PrintMessage(font_path + ": cannot be read");
         return 2;
     }
-    tools::FontStrip strip;
-    tools::PackedBlockData packed;
-    if (!tools::ReadFontArt(font_path, strip, error) || !tools::PackBlock(strip, packed, error)) {
-        std::cerr << "fontpack: " << error << "\n";
+    base::Result<tools::FontStrip> strip = tools::ReadFontArt(font_path);
+    base::Result<tools::PackedBlockData> packed =
+        strip ? tools::PackBlock(*strip) : base::Result<tools::PackedBlockData>(strip.status());
+    if (!packed) {
+        base::PrintMessage(packed.problem());
         return 1;
     }
-    if (!WriteWhole(output_path, tools::PackedBlockSource(packed.bytes), error)) {
-        std::cerr << "fontpack: " << error << "\n";
+    // The block's source replaces the old one whole, or not at all.
+    if (base::Status written = base::WriteWholeFile(output_path, tools::PackedBlockSource(packed->bytes)); !written) {
+        base::PrintMessage(written.problem());
         return 2;
     }
     if (!quiet) {
-        std::cout << "wrote " << output_path << ": " << strip.size() << " bytes of strip packed\n"
-                  << tools::DescribeFigures(packed.figures);
+        std::cout << "wrote " << output_path << ": " << strip->size() << " bytes of strip packed\n"
+                  << tools::DescribeFigures(packed->figures);
     }
     return 0;
 }

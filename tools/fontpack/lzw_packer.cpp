@@ -170,21 +170,17 @@ private:
 
 }  // namespace
 
-bool PackBlock(std::span<const uint8_t> data, PackedBlockData& packed, std::string& error) {
-    if (data.empty() || data.size() > 0xFFFF) {
-        error = "a block holds 1 to 65535 bytes, not " + std::to_string(data.size());
-        return false;
-    }
+base::Result<PackedBlockData> PackBlock(std::span<const uint8_t> data) {
+    if (data.empty() || data.size() > 0xFFFF)
+        return base::Failure("a block holds 1 to 65535 bytes, not " + std::to_string(data.size()));
     Packer packer(data);
     packer.Run();
     PackedBlockData result = packer.Result();
     // The unpacker takes the block's size as a 16-bit value.
-    if (result.bytes.size() > 0xFFFF) {
-        error = "the bytes pack into " + std::to_string(result.bytes.size()) + " bytes, more than a block's 65535";
-        return false;
-    }
-    packed = std::move(result);
-    return true;
+    if (result.bytes.size() > 0xFFFF)
+        return base::Failure("the bytes pack into " + std::to_string(result.bytes.size()) +
+                             " bytes, more than a block's 65535");
+    return result;
 }
 
 std::string DescribeFigures(const PackFigures& f) {

@@ -3,10 +3,12 @@
 // (index order, passed-over escape values, widening) so that every index it
 // emits means to the decoder exactly what it means here.
 #pragma once
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+#include "base/status.h"
 
 namespace tools {
 
@@ -33,9 +35,9 @@ struct PackedBlockData {
     PackFigures figures;
 };
 
-// False (with `error` set) when `data` is empty or longer than 65535 bytes, or
-// when the block would be longer than 65535 bytes.
-bool PackBlock(std::span<const uint8_t> data, PackedBlockData& packed, std::string& error);
+// A failure when `data` is empty or longer than 65535 bytes, or when the block
+// would be longer than 65535 bytes.
+base::Result<PackedBlockData> PackBlock(std::span<const uint8_t> data);
 
 // The figures as lines for people to read.
 std::string DescribeFigures(const PackFigures& figures);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace frameset {
+namespace tools::frameset {
 namespace {
 
 // Text attributes: foreground in the low nibble, background (black here) in the high.
@@ -116,4 +116,4 @@ std::array<Screen, ScreenCount> BuildScreens(const CardText& card) {
     return screens;
 }
 
-}  // namespace frameset
+}  // namespace tools::frameset

@@ -8,7 +8,7 @@
 
 #include "tools/frameset/card_text.h"
 
-namespace frameset {
+namespace tools::frameset {
 
 inline constexpr int ScreenColumns = 80;
 inline constexpr int ScreenRows = 25;
@@ -19,4 +19,4 @@ using Screen = std::array<uint8_t, ScreenBytes>;
 
 std::array<Screen, ScreenCount> BuildScreens(const CardText& card);
 
-}  // namespace frameset
+}  // namespace tools::frameset

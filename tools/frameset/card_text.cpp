@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-namespace frameset {
+namespace tools::frameset {
 namespace {
 
 std::string Trim(const std::string& text) {
@@ -38,30 +38,27 @@ bool PrintableAscii(const std::string& text) {
 
 // The highlight window covers columns 31 to 38: field cells 4 to 10 must hold one
 // whole word, with a space before it and after it.
-std::string CheckSweepWord(const std::string& name) {
+base::Status CheckSweepWord(const std::string& name) {
     std::string padded = name;
     padded.resize(FieldCells, ' ');
     if (padded[3] != ' ' || padded[11] != ' ')
-        return "the name's second word must start at cell 5 and end at cell 11 (columns 31 to 37)";
+        return base::Failure("the name's second word must start at cell 5 and end at cell 11 (columns 31 to 37)");
     for (int cell = 4; cell <= 10; ++cell)
-        if (padded[cell] == ' ') return "the name's second word must be 7 letters (columns 31 to 37)";
-    return "";
+        if (padded[cell] == ' ') return base::Failure("the name's second word must be 7 letters (columns 31 to 37)");
+    return {};
 }
 
 }  // namespace
 
-bool ReadCardText(const std::string& path, CardText& card, std::string& error) {
+base::Result<CardText> ReadCardText(const std::string& path) {
     std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
+    if (!in) return base::Failure(path + ": cannot be read");
+    CardText card;
     std::map<std::string, int> seen;
     std::string line;
     int number = 0;
     auto fail = [&](int at, const std::string& problem) {
-        error = path + ":" + std::to_string(at) + ": " + problem;
-        return false;
+        return base::Failure(path + ":" + std::to_string(at) + ": " + problem);
     };
     while (std::getline(in, line)) {
         ++number;
@@ -79,15 +76,14 @@ bool ReadCardText(const std::string& path, CardText& card, std::string& error) {
             return fail(number, "\"" + key + "\" is " + std::to_string(value.size()) + " cells, at most " +
                                     std::to_string(field->second.max_cells) + " fit");
         if (key == "name") {
-            std::string problem = CheckSweepWord(value);
-            if (!problem.empty()) return fail(number, problem);
+            if (base::Status word = CheckSweepWord(value); !word) return fail(number, word.problem());
         }
         card.*(field->second.member) = value;
         seen[key] = number;
     }
     for (const auto& [key, rule] : Fields())
         if (!seen.count(key)) return fail(number, "\"" + key + "\" is missing");
-    return true;
+    return card;
 }
 
-}  // namespace frameset
+}  // namespace tools::frameset

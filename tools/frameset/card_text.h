@@ -2,9 +2,11 @@
 // "key = value" file, with errors that name the line.
 #pragma once
 
+#include "base/status.h"
+
 #include <string>
 
-namespace frameset {
+namespace tools::frameset {
 
 inline constexpr int FieldCells = 17;
 
@@ -15,8 +17,7 @@ struct CardText {
     std::string coder;  // after "Coded by: ", 7 cells at most
 };
 
-// Reads and checks a card file. On failure returns false and sets `error` to one
-// line: "PATH:LINE: problem".
-bool ReadCardText(const std::string& path, CardText& card, std::string& error);
+// Reads and checks a card file; a failure says "PATH:LINE: problem".
+base::Result<CardText> ReadCardText(const std::string& path);
 
-}  // namespace frameset
+}  // namespace tools::frameset

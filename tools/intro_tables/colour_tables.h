@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <string>
 
+#include "base/status.h"
+
 namespace tools {
 
-// The source file of the colour tables, read from `path`; throws Failure with
+// The source file of the colour tables, read from `path`; a failure says
 // "colours.txt:N: what is wrong" on bad input.
-std::string ColourTablesSource(const std::filesystem::path& path);
+base::Result<std::string> ColourTablesSource(const std::filesystem::path& path);
 
 }  // namespace tools

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/messages.h"
 #include "tools/intro_tables/colour_tables.h"
-#include "tools/intro_tables/failure.h"
 #include "tools/intro_tables/row_table.h"
 #include "tools/intro_tables/sine_table.h"
 #include "tools/intro_tables/source_file.h"
@@ -34,26 +34,35 @@ int main(int argc, char** argv) {
     std::string source_dir, output_dir;
     app.add_option("SOURCE_DIR", source_dir, "the folder of the readable sources")->required();
     app.add_option("OUTPUT_DIR", output_dir, "the folder the tables are written into")->required();
-    base::ParseOrExit(app, argc, argv);
+    if (base::ParseOutcome parsed = base::ParseArguments(app, argc, argv); !parsed.run) return base::Conclude(parsed);
+    base::SetProgramName(app.get_name());
     fs::path source = source_dir, output = output_dir;
-    try {
-        if (!fs::is_directory(output)) throw Failure("no such folder: " + output.string());
-        std::vector<int> sine = SineValues();
-        std::vector<Point> model = ModelPoints(sine);
-        // Build every text before writing any, so bad input leaves the folder as it was.
-        std::vector<std::pair<std::string, std::string>> files = {
-            {"sine_table.cpp", SineTableSource(sine)},
-            {"row_table.cpp", RowTableSource()},
-            {"sphere_model.cpp", SphereModelSource(model)},
-            {"colour_tables.cpp", ColourTablesSource(source / "colours.txt")},
-            {"sign_off_line.cpp", SignOffSource(source / "sign_off.txt")},
-            {"page_text.cpp", PageTextSource(source / "page_text.txt")},
-        };
-        for (const auto& [name, text] : files) WriteFile(output / name, text);
-        std::cout << "intro_tables: wrote " << files.size() << " tables to " << output.string() << "\n";
-    } catch (const Failure& failure) {
-        std::cerr << "intro_tables: " << failure.message() << "\n";
+    if (!fs::is_directory(output)) {
+        base::PrintMessage("no such folder: " + output.string());
         return 1;
     }
+    std::vector<int> sine = SineValues();
+    std::vector<Point> model = ModelPoints(sine);
+    // Build every text before writing any, so bad input leaves the folder as it was.
+    std::vector<std::pair<std::string, base::Result<std::string>>> files = {
+        {"sine_table.cpp", SineTableSource(sine)},
+        {"row_table.cpp", RowTableSource()},
+        {"sphere_model.cpp", SphereModelSource(model)},
+        {"colour_tables.cpp", ColourTablesSource(source / "colours.txt")},
+        {"sign_off_line.cpp", SignOffSource(source / "sign_off.txt")},
+        {"page_text.cpp", PageTextSource(source / "page_text.txt")},
+    };
+    for (const auto& [name, text] : files) {
+        if (text) continue;
+        base::PrintMessage(text.problem());
+        return 1;
+    }
+    for (const auto& [name, text] : files) {
+        if (base::Status written = WriteFile(output / name, *text); !written) {
+            base::PrintMessage(written.problem());
+            return 1;
+        }
+    }
+    std::cout << "intro_tables: wrote " << files.size() << " tables to " << output.string() << "\n";
     return 0;
 }

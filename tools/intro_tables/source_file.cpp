@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "base/atomic_file.h"
-#include "tools/intro_tables/failure.h"
 
 namespace tools {
 
@@ -28,9 +27,8 @@ std::string Literal(const std::string& text) {
     return out + "\"";
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::string error;
-    if (!base::WriteWholeFile(path.string(), text, &error)) throw Failure(error);
+base::Status WriteFile(const fs::path& path, const std::string& text) {
+    return base::WriteWholeFile(path.string(), text);
 }
 
 }  // namespace tools

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
+
 namespace tools {
 
 // The first line of every generated file, naming what it was made from.
@@ -27,7 +29,7 @@ std::string NumberRows(const std::vector<T>& values, size_t per_row) {
 std::string Literal(const std::string& text);
 
 // Writes to a temporary file beside `path` and renames it, so a failure leaves
-// no half-written file; throws Failure("cannot write PATH").
-void WriteFile(const std::filesystem::path& path, const std::string& text);
+// no half-written file.
+base::Status WriteFile(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace tools

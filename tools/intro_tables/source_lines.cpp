@@ -2,15 +2,13 @@
 
 #include <fstream>
 
-#include "tools/intro_tables/failure.h"
-
 namespace tools {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> ReadLines(const fs::path& path) {
+base::Result<std::vector<std::string>> ReadLines(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw Failure("cannot read " + path.string());
+    if (!in) return base::Failure("cannot read " + path.string());
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
+
 namespace tools {
 
-// The file's lines without their line ends (LF or CR LF); throws
-// Failure("cannot read PATH").
-std::vector<std::string> ReadLines(const std::filesystem::path& path);
+// The file's lines without their line ends (LF or CR LF).
+base::Result<std::vector<std::string>> ReadLines(const std::filesystem::path& path);
 
 // Blank, or a comment from its first non-blank "#".
 bool IsCommentOrBlank(const std::string& line);

@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include "tools/intro_tables/failure.h"
 #include "tools/intro_tables/source_file.h"
 #include "tools/intro_tables/source_lines.h"
 
@@ -20,37 +19,43 @@ bool Printable(char c) { return c >= 32 && c <= 126; }
 
 }  // namespace
 
-std::string SignOffSource(const fs::path& path) {
-    std::vector<std::string> lines = ReadLines(path);
+base::Result<std::string> SignOffSource(const fs::path& path) {
+    base::Result<std::vector<std::string>> read = ReadLines(path);
+    if (!read) return read.status();
+    const std::vector<std::string>& lines = *read;
     std::optional<std::string> text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (IsCommentOrBlank(lines[i])) continue;
-        if (text) throw Failure(Where(path, i) + ": the sign-off is one line");
+        if (text) return base::Failure(Where(path, i) + ": the sign-off is one line");
         for (char c : lines[i])
-            if (!Printable(c) || c == '$') throw Failure(Where(path, i) + ": printable characters only, no \"$\"");
+            if (!Printable(c) || c == '$')
+                return base::Failure(Where(path, i) + ": printable characters only, no \"$\"");
         text = lines[i];
     }
-    if (!text) throw Failure(path.filename().string() + ": no sign-off line");
+    if (!text) return base::Failure(path.filename().string() + ": no sign-off line");
     return Header("sphereintro/data/sign_off.txt") + "#include \"sphereintro/screen_setup.h\"\n\n" +
            "const char SignOffLine[] = " + Literal(*text + "\r\n$") + ";\n";
 }
 
-std::string PageTextSource(const fs::path& path) {
-    std::vector<std::string> lines = ReadLines(path);
+base::Result<std::string> PageTextSource(const fs::path& path) {
+    base::Result<std::vector<std::string>> read = ReadLines(path);
+    if (!read) return read.status();
+    const std::vector<std::string>& lines = *read;
     std::vector<std::string> text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (IsCommentOrBlank(lines[i])) continue;
         const std::string& line = lines[i];
         if (line.size() != LineLength + 2 || line.front() != '|' || line.back() != '|')
-            throw Failure(Where(path, i) + ": a text line is 38 characters between two \"|\"");
+            return base::Failure(Where(path, i) + ": a text line is 38 characters between two \"|\"");
         std::string body = line.substr(1, LineLength);
         for (char c : body)
             if (!Printable(c) || c > HighestCode || (c >= 'a' && c <= 'z'))
-                throw Failure(Where(path, i) + ": only character codes up to 90 (\"Z\"), no lower case");
+                return base::Failure(Where(path, i) + ": only character codes up to 90 (\"Z\"), no lower case");
         text.push_back(body);
     }
     if (text.size() != TextLines)
-        throw Failure(path.filename().string() + ": expected 36 text lines, found " + std::to_string(text.size()));
+        return base::Failure(path.filename().string() + ": expected 36 text lines, found " +
+                             std::to_string(text.size()));
     std::string out = Header("sphereintro/data/page_text.txt") + "#include \"sphereintro/text_pages.h\"\n\n" +
                       "// 36 lines of 38 characters, nine lines a page, without separators.\n" +
                       "const char PageText[PageTextSize] = {\n";

@@ -3,6 +3,7 @@
 // score, 2 for bad options or a path that cannot be read or written.
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 
 #include "base/atomic_file.h"
 #include "base/command_line.h"
+#include "base/messages.h"
+#include "base/output_path.h"
 #include "tools/songc/cpp_writer.h"
 #include "tools/songc/module_builder.h"
 #include "tools/songc/score_parser.h"
@@ -29,14 +32,6 @@ bool ReadFile(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
-// The output replaces the old file whole, or not at all.
-bool WriteFileWhole(const std::string& path, const std::string& bytes, std::string& error) {
-    std::string problem;
-    if (base::WriteWholeFile(path, bytes, &problem)) return true;
-    error = "cannot write " + problem;
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,53 +41,39 @@ int main(int argc, char** argv) {
     app.add_option("--cpp", cpp_path, "write the module as C++ source of the SongModule table");
     app.add_option("--hsc", hsc_path, "write the module's raw bytes, for hscplay");
     app.add_option("--source-name", source_name, "the score's path as named in the C++ file (default: SCORE)");
-    base::ParseOrExit(app, argc, argv);
+    if (base::ParseOutcome parsed = base::ParseArguments(app, argc, argv); !parsed.run) return base::Conclude(parsed);
+    base::SetProgramName(app.get_name());
+    auto usage = [](const std::string& problem) {
+        base::PrintMessage(problem);
+        return 2;
+    };
 
     // Each output is written whole by renaming over its path: one that names the
     // score, or the other output, would replace it.
-    std::error_code ignored;
-    for (const std::string* out : {&cpp_path, &hsc_path}) {
-        if (!out->empty() && std::filesystem::equivalent(*out, score_path, ignored)) {
-            std::cerr << "songc: " << *out << " is the score itself: give the output another name\n";
-            return 2;
-        }
-    }
-    if (!cpp_path.empty() && cpp_path == hsc_path) {
-        std::cerr << "songc: --cpp and --hsc cannot both be " << cpp_path << "\n";
-        return 2;
-    }
+    if (base::Status distinct = base::CheckDistinctOutputs({cpp_path, hsc_path}, score_path); !distinct)
+        return usage(distinct.problem());
 
     std::string text;
-    if (!ReadFile(score_path, text)) {
-        std::cerr << "songc: cannot read " << score_path << "\n";
-        return 2;
-    }
-    auto parsed = tools::songc::ParseScore(text);
-    if (!parsed.score) {
-        std::cerr << score_path;
-        if (parsed.error.line) std::cerr << ":" << parsed.error.line;
-        std::cerr << ": " << parsed.error.message << "\n";
+    if (!ReadFile(score_path, text)) return usage("cannot read " + score_path);
+    base::Result<tools::songc::Score> score = tools::songc::ParseScore(text);
+    if (!score) {
+        // "score:LINE: what", or "score: what" for a fault on no one line.
+        const bool numbered = std::isdigit(static_cast<unsigned char>(score.problem().front())) != 0;
+        std::fprintf(stderr, "%s:%s%s\n", score_path.c_str(), numbered ? "" : " ", score.problem().c_str());
         return 1;
     }
-    const auto& score = *parsed.score;
-    auto module = tools::songc::BuildModule(score);
+    auto module = tools::songc::BuildModule(*score);
 
-    std::string error;
     if (!cpp_path.empty()) {
-        auto cpp = tools::songc::ModuleAsCpp(module, score, source_name.empty() ? score_path : source_name);
-        if (!WriteFileWhole(cpp_path, cpp, error)) {
-            std::cerr << "songc: " << error << "\n";
-            return 2;
-        }
+        auto cpp = tools::songc::ModuleAsCpp(module, *score, source_name.empty() ? score_path : source_name);
+        if (base::Status written = base::WriteWholeFile(cpp_path, cpp); !written)
+            return usage("cannot write " + written.problem());
     }
     if (!hsc_path.empty()) {
-        std::string bytes(module.begin(), module.end());
-        if (!WriteFileWhole(hsc_path, bytes, error)) {
-            std::cerr << "songc: " << error << "\n";
-            return 2;
-        }
+        if (base::Status written = base::WriteWholeFile(hsc_path, std::span(module.data(), module.size())); !written)
+            return usage("cannot write " + written.problem());
     }
     std::printf("%s: %zu instruments, %zu patterns, %zu order entries, %zu bytes\n", score_path.c_str(),
-                score.instruments.size(), score.patterns.size(), score.order.size(), module.size());
+                score->instruments.size(), score->patterns.size(), score->order.size(), module.size());
     return 0;
 }

@@ -22,7 +22,8 @@
 namespace tools::songc {
 namespace {
 
-// Thrown inside the parser only; ParseScore turns it into a ScoreError.
+// Thrown inside the parser only, from wherever a fault is found however deep;
+// ParseScore turns it into its failure.
 struct Fault {
     int line;
     std::string message;
@@ -428,11 +429,11 @@ private:
 
 }  // namespace
 
-ParseResult ParseScore(std::string_view text) {
+base::Result<Score> ParseScore(std::string_view text) {
     try {
-        return {Parser(text).Run(), {}};
+        return Parser(text).Run();
     } catch (const Fault& fault) {
-        return {std::nullopt, {fault.line, fault.message}};
+        return base::Failure(fault.line != 0 ? std::to_string(fault.line) + ": " + fault.message : fault.message);
     }
 }
 

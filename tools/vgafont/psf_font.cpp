@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-namespace vgafont {
+namespace tools::vgafont {
 namespace {
 
 // gzread reads plain files unchanged, so .psf and .psf.gz both load.
@@ -23,18 +23,16 @@ uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
 
 // PSF 1: 2 magic bytes, mode, glyph height; 8 pixels wide; the table in UCS-2,
 // FFFFh ending each glyph's entry and FFFEh starting sequences (skipped).
-bool ParsePsf1(const std::vector<uint8_t>& b, PsfFont& font, std::string& error) {
+base::Result<PsfFont> ParsePsf1(const std::vector<uint8_t>& b) {
     constexpr uint8_t Has512 = 0x01, HasTable = 0x02;
+    PsfFont font;
     uint8_t mode = b[2];
     font.width = 8;
     font.height = b[3];
     font.bytes_per_glyph = b[3];
     int count = (mode & Has512) ? 512 : 256;
     size_t table = 4 + size_t(count) * font.bytes_per_glyph;
-    if (!(mode & HasTable) || b.size() < table) {
-        error = "no Unicode table or truncated glyphs";
-        return false;
-    }
+    if (!(mode & HasTable) || b.size() < table) return base::Failure("no Unicode table or truncated glyphs");
     font.glyphs.assign(b.begin() + 4, b.begin() + table);
     int glyph = 0;
     bool in_sequence = false;
@@ -49,25 +47,20 @@ bool ParsePsf1(const std::vector<uint8_t>& b, PsfFont& font, std::string& error)
             font.glyph_of.emplace(u, glyph);
         }
     }
-    return true;
+    return font;
 }
 
 // PSF 2: a 32-byte header; the table in UTF-8, FFh ending each entry, FEh starting sequences.
-bool ParsePsf2(const std::vector<uint8_t>& b, PsfFont& font, std::string& error) {
+base::Result<PsfFont> ParsePsf2(const std::vector<uint8_t>& b) {
     constexpr uint32_t HasTable = 0x01;
-    if (b.size() < 32) {
-        error = "truncated header";
-        return false;
-    }
+    if (b.size() < 32) return base::Failure("truncated header");
+    PsfFont font;
     uint32_t header = Le32(b, 8), flags = Le32(b, 12), count = Le32(b, 16), size = Le32(b, 20);
     font.height = int(Le32(b, 24));
     font.width = int(Le32(b, 28));
     font.bytes_per_glyph = int(size);
     size_t table = header + size_t(count) * size;
-    if (!(flags & HasTable) || b.size() < table) {
-        error = "no Unicode table or truncated glyphs";
-        return false;
-    }
+    if (!(flags & HasTable) || b.size() < table) return base::Failure("no Unicode table or truncated glyphs");
     font.glyphs.assign(b.begin() + header, b.begin() + table);
     uint32_t glyph = 0;
     bool in_sequence = false;
@@ -90,28 +83,22 @@ bool ParsePsf2(const std::vector<uint8_t>& b, PsfFont& font, std::string& error)
         at += 1 + extra;
         if (!in_sequence) font.glyph_of.emplace(u, int(glyph));
     }
-    return true;
+    return font;
 }
 
 }  // namespace
 
-bool ReadPsfFont(const std::string& path, PsfFont& font, std::string& error) {
+base::Result<PsfFont> ReadPsfFont(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadAll(path, bytes)) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    bool ok;
+    if (!ReadAll(path, bytes)) return base::Failure(path + ": cannot be read");
+    base::Result<PsfFont> font = base::Failure("not a PSF font");
     if (bytes.size() >= 4 && bytes[0] == 0x36 && bytes[1] == 0x04) {
-        ok = ParsePsf1(bytes, font, error);
+        font = ParsePsf1(bytes);
     } else if (bytes.size() >= 4 && Le32(bytes, 0) == 0x864AB572) {
-        ok = ParsePsf2(bytes, font, error);
-    } else {
-        error = "not a PSF font";
-        ok = false;
+        font = ParsePsf2(bytes);
     }
-    if (!ok) error = path + ": " + error;
-    return ok;
+    if (!font) return base::Failure(path + ": " + font.problem());
+    return font;
 }
 
-}  // namespace vgafont
+}  // namespace tools::vgafont

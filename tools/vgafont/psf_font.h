@@ -1,12 +1,14 @@
 // A PC Screen Font (PSF 1 or 2, optionally gzip-compressed) with its Unicode table.
 #pragma once
 
+#include "base/status.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-namespace vgafont {
+namespace tools::vgafont {
 
 struct PsfFont {
     int width = 0;
@@ -16,7 +18,7 @@ struct PsfFont {
     std::map<char32_t, int> glyph_of;  // the glyph that shows a Unicode character
 };
 
-// False with a one-line `error` when the file cannot be read or is no PSF with a Unicode table.
-bool ReadPsfFont(const std::string& path, PsfFont& font, std::string& error);
+// A failure when the file cannot be read or is no PSF with a Unicode table.
+base::Result<PsfFont> ReadPsfFont(const std::string& path);
 
-}  // namespace vgafont
+}  // namespace tools::vgafont

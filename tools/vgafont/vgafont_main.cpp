@@ -2,6 +2,7 @@
 // font in code page 437 order: a console font laid out in that order (glyph n
 // shows code n), with the glyphs in which the VGA's own font differs from it
 // drawn over it from a text file of glyph art.
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "base/atomic_file.h"
 #include "base/command_line.h"
+#include "base/messages.h"
 #include "tools/vgafont/psf_font.h"
 
 namespace {
@@ -39,28 +41,22 @@ std::string Source(const std::string& origin, const Glyphs& glyphs) {
 }
 
 // Blocks of a code in hexadecimal and 16 rows of '#' and '.'; '#' lines start
-// comments. False with a one-line error on anything else.
-bool ReadGlyphArt(const std::string& path, Glyphs& glyphs, std::string& error) {
+// comments; a failure names the line of anything else.
+base::Status ReadGlyphArt(const std::string& path, Glyphs& glyphs) {
     std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
+    if (!in) return base::Failure(path + ": cannot be read");
     std::string line;
     int line_number = 0;
     auto fail = [&](const std::string& what) {
-        error = path + ":" + std::to_string(line_number) + ": " + what;
-        return false;
+        return base::Failure(path + ":" + std::to_string(line_number) + ": " + what);
     };
     while (std::getline(in, line)) {
         ++line_number;
         if (line.empty() || line[0] == '#') continue;
-        size_t used = 0;
         int code = -1;
-        try {
-            code = std::stoi(line, &used, 16);
-        } catch (...) {}
-        if (used != line.size() || code < 0 || code >= Codes) return fail("not a code 00 to FF: " + line);
+        auto [end, problem] = std::from_chars(line.data(), line.data() + line.size(), code, 16);
+        if (problem != std::errc() || end != line.data() + line.size() || code < 0 || code >= Codes)
+            return fail("not a code 00 to FF: " + line);
         for (int row = 0; row < GlyphRows; ++row) {
             ++line_number;
             if (!std::getline(in, line) || line.size() != 8 || line.find_first_not_of("#.") != std::string::npos)
@@ -70,7 +66,7 @@ bool ReadGlyphArt(const std::string& path, Glyphs& glyphs, std::string& error) {
             glyphs[size_t(code)][size_t(row)] = bits;
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -84,29 +80,23 @@ int main(int argc, char** argv) {
     app.add_option("OUTPUT", output_path, "the source file to write")->required();
     app.add_option("FONT", font_path, "a PSF font (.psf or .psf.gz) of 256 glyphs in code page 437 order")->required();
     app.add_option("GLYPHS", glyphs_path, "glyph art of the codes the VGA draws otherwise")->required();
-    base::ParseOrExit(app, argc, argv);
-    vgafont::PsfFont font;
-    std::string error;
-    if (!vgafont::ReadPsfFont(font_path, font, error)) {
-        std::fprintf(stderr, "vgafont: %s\n", error.c_str());
+    if (base::ParseOutcome parsed = base::ParseArguments(app, argc, argv); !parsed.run) return base::Conclude(parsed);
+    base::SetProgramName(app.get_name());
+    auto fail = [](const std::string& problem) {
+        base::PrintMessage(problem);
         return 2;
-    }
-    if (font.width != 8 || font.height != GlyphRows || font.glyphs.size() < size_t(Codes * GlyphRows)) {
-        std::fprintf(stderr, "vgafont: %s: not 256 glyphs of 8x16\n", font_path.c_str());
-        return 2;
-    }
+    };
+    base::Result<tools::vgafont::PsfFont> font = tools::vgafont::ReadPsfFont(font_path);
+    if (!font) return fail(font.problem());
+    if (font->width != 8 || font->height != GlyphRows || font->glyphs.size() < size_t(Codes * GlyphRows))
+        return fail(font_path + ": not 256 glyphs of 8x16");
     Glyphs glyphs{};
     for (int code = 0; code < Codes; ++code)
-        for (int row = 0; row < GlyphRows; ++row) glyphs[code][row] = font.glyphs[size_t(code * GlyphRows + row)];
-    if (!ReadGlyphArt(glyphs_path, glyphs, error)) {
-        std::fprintf(stderr, "vgafont: %s\n", error.c_str());
-        return 2;
-    }
+        for (int row = 0; row < GlyphRows; ++row) glyphs[code][row] = font->glyphs[size_t(code * GlyphRows + row)];
+    if (base::Status art = ReadGlyphArt(glyphs_path, glyphs); !art) return fail(art.problem());
     std::string origin = std::filesystem::path(font_path).filename().string() + " and " +
                          std::filesystem::path(glyphs_path).filename().string();
-    if (!base::WriteWholeFile(output_path, Source(origin, glyphs), &error)) {
-        std::fprintf(stderr, "vgafont: %s\n", error.c_str());
-        return 2;
-    }
+    if (base::Status written = base::WriteWholeFile(output_path, Source(origin, glyphs)); !written)
+        return fail(written.problem());
     return 0;
 }

@@ -15,7 +15,7 @@ FmCard* card_on_bus = nullptr;
 constexpr size_t ScratchSamples = 4096;
 }  // namespace
 
-FmCard::FmCard(std::unique_ptr<OplEmulator> chip) : chip_(std::move(chip)) { card_on_bus = this; }
+FmCard::FmCard(std::unique_ptr<OplChip> chip) : chip_(std::move(chip)) { card_on_bus = this; }
 
 FmCard::~FmCard() {
     if (card_on_bus == this) card_on_bus = nullptr;

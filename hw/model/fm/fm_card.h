@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "hw/model/fm/opl_emulator.h"
+#include "hw/model/fm/opl_chip.h"
 #include "hw/model/fm/timer_schedule.h"
 
 namespace hw::model {
@@ -20,7 +20,7 @@ public:
     static constexpr uint32_t SampleRateHz = 49716;
 
     // The card on the bus: the song player's register writes reach it while it lives.
-    explicit FmCard(std::unique_ptr<OplEmulator> chip);
+    explicit FmCard(std::unique_ptr<OplChip> chip);
     ~FmCard();
     FmCard(const FmCard&) = delete;
     FmCard& operator=(const FmCard&) = delete;
@@ -93,7 +93,7 @@ private:
     // Samples until the fade ends (none when not fading).
     uint64_t FadeEndIn() const;
 
-    std::unique_ptr<OplEmulator> chip_;
+    std::unique_ptr<OplChip> chip_;
     TimerSchedule timer_{SampleRateHz};
     uint64_t position_ = 0;
     bool playing_ = false;

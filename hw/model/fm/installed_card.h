@@ -1,14 +1,15 @@
-// The card InstallFmCard put into the modelled PC, where the music kit's calls
-// reach it. With realtime audio the sound device's thread renders it, so the
-// main thread holds the device's lock while it starts or stops the song.
+// The FM card in the modelled PC, where the music kit's calls reach it. Whoever
+// renders it on another thread (a sound device's callback) holds its lock while
+// it does; the music kit's calls take the lock too.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
-#include "front/sdl/sdl_audio.h"
 #include "hw/model/fm/fm_card.h"
+#include "hw/model/fm/opl_emulators.h"
 
 namespace hw::model {
 
@@ -16,21 +17,19 @@ struct InstalledCard {
     std::unique_ptr<FmCard> card;
     bool answers = false;       // what DetectCard reports
     std::vector<uint8_t> song;  // played in place of the program's module when not empty
-    front::SdlAudio audio;      // open while the sound device drives the card
+    std::mutex lock;
 };
 
 InstalledCard& TheInstalledCard();
 
-// Holds the sound device's lock (if it is open) for its lifetime.
-class CardLock {
-public:
-    explicit CardLock(InstalledCard& installed) : audio_(installed.audio) { audio_.Lock(); }
-    ~CardLock() { audio_.Unlock(); }
-    CardLock(const CardLock&) = delete;
-    CardLock& operator=(const CardLock&) = delete;
-
-private:
-    front::SdlAudio& audio_;
+struct CardSettings {
+    bool answers = true;                    // false: DetectCard finds no card (--no-sound)
+    const OplEmulator* emulator = nullptr;  // null: nobody listens, and a silent chip takes the writes
+    // Non-empty: StartSong plays this module instead of the one the program hands it (--song).
+    std::vector<uint8_t> song;
 };
+
+// Puts the card into the PC, once; later calls return the card put in first.
+FmCard& InstallFmCard(CardSettings settings);
 
 }  // namespace hw::model

@@ -39,6 +39,8 @@ constexpr uint8_t ScrollLock = 0x46;
 uint16_t BiosKeyWord(uint8_t scan_code, uint8_t character) {
     switch (scan_code) {
         case 0:
+            // A character typed as Alt and its number on the keypad: stored without a scan code.
+            return character;
         case LeftShift:
         case RightShift:
         case Control:

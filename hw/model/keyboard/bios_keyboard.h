@@ -39,6 +39,7 @@ inline constexpr uint16_t RightArrowKey = 0x4D00;
 
 // The word the keyboard interrupt stores for a key press: the set-1 scan code in the
 // high byte, the character (or 0) in the low byte. Shift, Ctrl and Alt store nothing: 0.
+// Scan code 0 with a character is one typed as Alt and its number: the character alone.
 uint16_t BiosKeyWord(uint8_t scan_code, uint8_t character);
 
 }  // namespace hw::model

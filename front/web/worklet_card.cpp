@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "hw/model/fm/fm_card.h"
+#include "hw/model/fm/opl_emulators.h"
 #include "output/opl_log.h"
 
 namespace {
 
 hw::model::FmCard& Card() {
-    static hw::model::FmCard card(
-        hw::model::MakeOplEmulator(hw::model::OplEmulatorNames().front(), hw::model::FmCard::SampleRateHz));
+    static hw::model::FmCard card(hw::model::DefaultOplEmulator().make(hw::model::FmCard::SampleRateHz));
     return card;
 }
 

@@ -1,0 +1,19 @@
+// The lines a program says on standard error, each "name: what happened": the
+// program's name comes from here alone, set once by its main.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace base {
+
+void SetProgramName(std::string_view name);
+const std::string& ProgramName();
+
+// Writes "name: line" and a line break to standard error.
+void PrintMessage(std::string_view line);
+
+// `text` as one line: control characters (a newline in a file name) shown as \xHH.
+std::string OneLine(std::string_view text);
+
+}  // namespace base
