@@ -50,20 +50,19 @@ namespace {
     _exit(128 + signal_number);
 }
 
-// False, with the reason, when stdout lost some of what was written to it.
-bool FlushStandardOutput(std::string* reason) {
+// A failure when stdout lost some of what was written to it.
+base::Status FlushStandardOutput() {
     errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    *reason = errno != 0 ? std::strerror(errno) : "a write failed";
-    return false;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return {};
+    return base::Failure(std::string("cannot write to standard output: ") +
+                         (errno != 0 ? std::strerror(errno) : "a write failed"));
 }
 
 }  // namespace
 
 void EndProcess(int exit_code) {
-    std::string reason;
-    if (!FlushStandardOutput(&reason)) {
-        base::PrintMessage("cannot write to standard output: " + reason);
+    if (base::Status flushed = FlushStandardOutput(); !flushed) {
+        base::PrintMessage(flushed.problem());
         if (exit_code == 0) exit_code = 1;
     }
     std::fflush(stderr);

@@ -42,16 +42,16 @@ void CardRecorder::Discard() {
     wav_open_ = log_open_ = false;
 }
 
-std::string CardRecorder::CutShortNotice() const {
-    if (!wav_open_ || !wav_.truncated()) return "";
-    return "the WAV file holds only the first " +
-           std::to_string(WavFile::MaxSamples / hw::model::FmCard::SampleRateHz / 60) +
-           " minutes of the run: a WAV file's sizes are 32-bit";
+base::Status CardRecorder::CheckWhole() const {
+    if (!wav_open_ || !wav_.truncated()) return {};
+    return base::Failure("the WAV file holds only the first " +
+                         std::to_string(WavFile::MaxSamples / hw::model::FmCard::SampleRateHz / 60) +
+                         " minutes of the run: a WAV file's sizes are 32-bit");
 }
 
 void CardRecording::OnEnd(bool) {
     hw::model::RunControl& run = hw::model::Run();
-    if (std::string notice = recorder.CutShortNotice(); !notice.empty()) run.ReportFailure(base::Failure(notice));
+    if (base::Status whole = recorder.CheckWhole(); !whole) run.ReportFailure(whole);
     if (base::Status committed = recorder.Commit(); !committed) run.ReportFailure(committed);
 }
 

@@ -40,8 +40,8 @@ public:
     // Drops the files.
     void Discard();
 
-    // A WAV cut short at the 32-bit sizes of its header says so here; otherwise "".
-    std::string CutShortNotice() const;
+    // A WAV cut short at the 32-bit sizes of its header: a failure that says so.
+    base::Status CheckWhole() const;
 
 private:
     OplLog log_;

@@ -4,7 +4,7 @@
 #include "sphereintro/dots.h"
 
 #include "hw/vga.h"
-#include "sphereintro/frame_loop.h"
+#include "sphereintro/loop_state.h"
 #include "sphereintro/sphere.h"
 
 EraseList Page0EraseList = {{}, Page0EraseList.Offsets};

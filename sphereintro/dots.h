@@ -4,8 +4,10 @@
 #pragma once
 #include <stdint.h>
 
+#include "sphereintro/sphere.h"
+
 constexpr int RowTableSize = 400;
-constexpr int EraseListCapacity = 256;  // one entry for each sphere point
+constexpr int EraseListCapacity = SphereModelSize;  // one entry for each sphere point
 
 constexpr int16_t WindowTopRow = 82;      // first row between the bars
 constexpr int16_t WindowBottomRow = 317;  // last row between the bars

@@ -6,6 +6,7 @@
 #include "hw/keyboard.h"
 #include "hw/vga.h"
 #include "sphereintro/dots.h"
+#include "sphereintro/loop_state.h"
 #include "sphereintro/page_layout.h"
 #include "sphereintro/sphere.h"
 #include "sphereintro/text_pages.h"
@@ -24,13 +25,19 @@ namespace {
 constexpr uint16_t AngleMask = 0x3FF;      // 1024 steps to a full turn
 constexpr uint16_t PageFlip = SecondPage;  // XOR swaps the two page offsets
 
+// The keyboard interrupt is masked, so port 60h is the only way to see a key.
+void PollEscape() {
+    if (hw::ReadScanCode() == hw::EscMakeCode && Phase == Running) Phase = ExitRequested;
+}
+
+}  // namespace
+
 void AdvanceAngles() {
     AngleZ = (AngleZ + 1) & AngleMask;
     AngleY = (AngleY + 2) & AngleMask;
     AngleX = (AngleX + 3) & AngleMask;
 }
 
-// The fly-in, the fly-out or one text step. False once the fly-out is over.
 bool PhaseStep() {
     if (FlyInCount != 0) {
         --FlyInCount;
@@ -47,23 +54,20 @@ bool PhaseStep() {
     return true;
 }
 
-// The keyboard interrupt is masked, so port 60h is the only way to see a key.
-void PollEscape() {
-    if (hw::ReadScanCode() == hw::EscMakeCode && Phase == Running) Phase = ExitRequested;
+bool RunFrame() {
+    AdvanceAngles();
+    LoadRotation();
+    TransformSphere(SphereModel);
+    hw::SetDisplayStart(PageOffset);
+    hw::WaitRetrace();
+    if (!PhaseStep()) return false;
+    PageOffset ^= PageFlip;
+    RedrawDots(PageOffset == 0 ? Page0EraseList : Page32000EraseList);
+    PollEscape();
+    return true;
 }
 
-}  // namespace
-
 void FrameLoop() {
-    for (;;) {
-        AdvanceAngles();
-        LoadRotation();
-        TransformSphere(SphereModel);
-        hw::SetDisplayStart(PageOffset);
-        hw::WaitRetrace();
-        if (!PhaseStep()) return;
-        PageOffset ^= PageFlip;
-        RedrawDots(PageOffset == 0 ? Page0EraseList : Page32000EraseList);
-        PollEscape();
+    while (RunFrame()) {
     }
 }

@@ -1,19 +1,13 @@
 // The frame loop: one iteration a display frame, from the end of the set-up to
-// the start of the tear-down, and the state that paces the show.
+// the start of the tear-down. Its state is loop_state.h's.
 #pragma once
-#include <stdint.h>
-
-// Exit state of the show; it only ever moves forward.
-enum : uint8_t { Running = 0, ExitRequested = 1, FlyingOut = 2 };
-
-extern uint16_t AngleZ;      // 0..1023, +1 a frame: turn in the x-y plane
-extern uint16_t AngleY;      // 0..1023, +2 a frame: turn in the x-z plane
-extern uint16_t AngleX;      // 0..1023, +3 a frame: turn in the y-z plane
-extern uint16_t PageOffset;  // 0 or 32000: the page this frame draws
-extern int16_t CentreY;      // screen row of the sphere's centre
-extern uint8_t FlyInCount;   // frames left of the entry descent
-extern uint8_t FlyOutCount;  // frames left of the exit descent
-extern uint8_t Phase;        // Running, ExitRequested or FlyingOut
 
 // Runs frames until the last frame of the fly-out has waited for its retrace.
 void FrameLoop();
+
+// One iteration of the loop; false when the fly-out is over and the loop ends.
+bool RunFrame();
+
+// The steps of an iteration that a benchmark takes apart.
+void AdvanceAngles();  // the angles' step: 1, 2 and 3 units a frame, 1024 to a turn
+bool PhaseStep();      // the fly-in, the fly-out or one text step; false once the fly-out is over

@@ -4,7 +4,7 @@
 // dividend by a 16-bit divisor, truncating toward zero, as IDIV does.
 #include "sphereintro/sphere.h"
 
-#include "sphereintro/frame_loop.h"
+#include "sphereintro/loop_state.h"
 
 int32_t CosZ, SinZ, CosY, SinY, CosX, SinX;
 

@@ -3,7 +3,7 @@
 #include "sphereintro/text_pages.h"
 
 #include "hw/vga.h"
-#include "sphereintro/frame_loop.h"
+#include "sphereintro/loop_state.h"
 #include "sphereintro/glyphs.h"
 #include "sphereintro/page_layout.h"
 

@@ -81,7 +81,7 @@ size_t Playback::Render(int16_t* out, size_t count) {
 
 base::Status Playback::Finish() {
     card_->StopSong();
-    if (std::string notice = recorder_.CutShortNotice(); !notice.empty()) base::PrintMessage(notice);
+    if (base::Status whole = recorder_.CheckWhole(); !whole) base::PrintMessage(whole.problem());
     return recorder_.Commit();
 }
 

@@ -3,10 +3,9 @@
 // the three together in the frame loop's order.
 #include <benchmark/benchmark.h>
 
-#include "hw/keyboard.h"
-#include "hw/vga.h"
 #include "sphereintro/dots.h"
 #include "sphereintro/frame_loop.h"
+#include "sphereintro/loop_state.h"
 #include "sphereintro/page_layout.h"
 #include "sphereintro/screen_setup.h"
 #include "sphereintro/sphere.h"
@@ -14,7 +13,6 @@
 
 namespace {
 
-constexpr uint16_t AngleMask = 0x3FF;
 constexpr uint16_t PageFlip = SecondPage;   // XOR swaps the two page offsets
 constexpr int16_t CentreYAfterFlyIn = 200;  // 200 frames of descent from row 0
 constexpr uint16_t CellsPerPage = 342;
@@ -46,25 +44,7 @@ void StartTextPages() {
     HoldCount = 0;
 }
 
-// The frame loop's angle step: 1, 2 and 3 units a frame, 1024 to a turn.
-void AdvanceAngles() {
-    AngleZ = (AngleZ + 1) & AngleMask;
-    AngleY = (AngleY + 2) & AngleMask;
-    AngleX = (AngleX + 3) & AngleMask;
-}
-
 EraseList& ListOfPageDrawn() { return PageOffset == 0 ? Page0EraseList : Page32000EraseList; }
-
-// The text step of a frame between fly-in and fly-out, as the frame loop makes it:
-// typing, holding or erasing by HoldCount.
-void TextStep() {
-    if (HoldCount != 0) {
-        EraseGlyph();
-        --HoldCount;
-    } else {
-        WriteGlyph();
-    }
-}
 
 void BM_TransformSphere(benchmark::State& state) {
     StartTextPages();
@@ -119,19 +99,13 @@ void BM_TextStep(benchmark::State& state, GlyphStep step) {
 BENCHMARK_CAPTURE(BM_TextStep, WriteGlyph, GlyphStep::Write);
 BENCHMARK_CAPTURE(BM_TextStep, EraseGlyph, GlyphStep::Erase);
 
-// A whole frame between two retrace waits, in the frame loop's order, averaged
-// over the text pages' cycle of typing, holding and erasing.
+// A whole frame of the real frame loop, its retrace wait on the modelled VGA (a
+// latch of the start address, nothing waited for), averaged over the text pages'
+// cycle of typing, holding and erasing.
 void BM_FrameWork(benchmark::State& state) {
     StartTextPages();
     for (auto _ : state) {
-        AdvanceAngles();
-        LoadRotation();
-        TransformSphere(SphereModel);
-        hw::SetDisplayStart(PageOffset);
-        TextStep();
-        PageOffset ^= PageFlip;
-        RedrawDots(ListOfPageDrawn());
-        benchmark::DoNotOptimize(hw::ReadScanCode());
+        RunFrame();
         benchmark::ClobberMemory();
     }
     state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);

@@ -17,7 +17,7 @@
 #include "hw/model/vga/vga.h"
 #include "hw/vga.h"
 #include "sphereintro/dots.h"
-#include "sphereintro/frame_loop.h"
+#include "sphereintro/loop_state.h"
 #include "sphereintro/packed_font.h"
 #include "sphereintro/screen_setup.h"
 #include "sphereintro/sphere.h"

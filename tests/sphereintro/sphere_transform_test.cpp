@@ -2,7 +2,7 @@
 // expected result plain, and on the stored model over a whole turn of the motion.
 #include <gtest/gtest.h>
 
-#include "sphereintro/frame_loop.h"
+#include "sphereintro/loop_state.h"
 #include "sphereintro/sphere.h"
 
 namespace {

@@ -4,13 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sphereintro/sphere.h"
 #include "tools/intro_tables/sine_table.h"
 #include "tools/intro_tables/source_file.h"
 
 namespace tools {
 namespace {
 
-constexpr size_t ModelSize = 256;
+// The intro's dot count: its erase lists are as long.
+constexpr size_t ModelSize = SphereModelSize;
 constexpr int Radius = 100;
 // Kept points lie between 99.2 and 100.7 from the centre: squared, 9841..10140.
 constexpr int MinSquaredDistance = 9841;
