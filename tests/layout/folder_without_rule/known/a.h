@@ -1,0 +1,2 @@
+// A folder the rules know.
+#pragma once

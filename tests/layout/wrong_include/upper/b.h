@@ -1,0 +1,3 @@
+// The upper layer: it may include the lower one.
+#pragma once
+#include "lower/a.h"
