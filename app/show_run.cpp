@@ -125,15 +125,8 @@ void AddLiveShow(const ShowProfile& profile, const ShowRun& run) {
     RunParts& parts = Parts();
     if (!parts.presenter) return;
     front::CardSound* sound = parts.card_sound.get();
-    front::LiveShowSettings settings;
-    settings.title = profile.name;
-    settings.frame_period = profile.frame_period;
-    settings.frame = &profile.viewer_frame();
+    front::LiveShowSettings settings = LiveShowSettingsOf(profile);
     settings.clock = &parts.clock;
-    settings.on_key = profile.key;
-    settings.ending = profile.ending;
-    settings.ending_width = profile.ending_width;
-    settings.ending_height = profile.ending_height;
     settings.close_at_end = run.front_end.close_at_end;
     if (sound) settings.on_pause = [sound](bool paused) { sound->Pause(paused); };
     settings.interrupted = [] { return CaughtStopSignal() != 0; };

@@ -141,6 +141,12 @@ Status AtomicFile::Commit() {
     return {};
 }
 
+Status AtomicFile::CommitAfter(const Status& writes) {
+    if (writes.ok()) return Commit();
+    Abandon();
+    return writes;
+}
+
 void AtomicFile::Abandon() {
     if (fd_ >= 0) {
         ::close(fd_);

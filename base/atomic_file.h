@@ -37,6 +37,9 @@ public:
     // Flushes to the disk, closes and renames the file into place, then flushes
     // the folder so that the rename lasts too.
     Status Commit();
+    // Commits the file, unless `writes` (the first of its writes that failed)
+    // says one did: then the file is abandoned and that failure returned.
+    Status CommitAfter(const Status& writes);
     // Removes the temporary file; the target is left as it was.
     void Abandon();
 

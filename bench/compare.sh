@@ -104,7 +104,8 @@ EOF
 
 intro_frames=3748  # sphereintro --esc-at 3000 runs 3748 display frames
 shots=20
-emulators=(nuked satoh woody ken)
+# Every emulator of the host build, as titlecard --help names them from its table.
+read -r -a emulators <<<"$("$bin/titlecard" --help | sed -n 's/.*the OPL2 emulator: \([a-z0-9, ]*\).*/\1/p' | tr -d ',')"
 log_seconds=100000
 
 scale_option=()

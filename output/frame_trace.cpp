@@ -23,13 +23,7 @@ void FrameTrace::Flush() {
 void FrameTrace::OnEnd(bool) {
     if (!file_.is_open()) return;
     Flush();
-    base::Status committed = failure_;
-    if (committed.ok()) {
-        committed = file_.Commit();
-    } else {
-        file_.Abandon();
-    }
-    if (!committed.ok()) hw::model::Run().ReportFailure(committed);
+    if (base::Status committed = file_.CommitAfter(failure_); !committed) hw::model::Run().ReportFailure(committed);
 }
 
 }  // namespace output

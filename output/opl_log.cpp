@@ -58,11 +58,7 @@ void OplLog::Flush() {
 
 base::Status OplLog::Commit() {
     Flush();
-    if (!failure_.ok()) {
-        file_.Abandon();
-        return failure_;
-    }
-    return file_.Commit();
+    return file_.CommitAfter(failure_);
 }
 
 }  // namespace output

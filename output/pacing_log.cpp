@@ -36,11 +36,7 @@ void PacingLog::OnEnd(bool) {
 
 base::Status PacingLog::Commit() {
     if (failure_.ok() && !pending_.empty()) failure_ = file_.Write(pending_);
-    if (!failure_.ok()) {
-        file_.Abandon();
-        return failure_;
-    }
-    return file_.Commit();
+    return file_.CommitAfter(failure_);
 }
 
 }  // namespace output

@@ -102,16 +102,9 @@ base::Status WavFile::Commit() {
         Store(converted_.data(), converted_.size());
         resampler_.reset();
     }
-    if (!failure_.ok()) {
-        file_.Abandon();
-        return failure_;
-    }
     if (!file_.is_open()) return base::Failure("no WAV file open");
-    if (base::Status header = file_.WriteAt(0, Header()); !header) {
-        file_.Abandon();
-        return header;
-    }
-    return file_.Commit();
+    if (failure_.ok()) failure_ = file_.WriteAt(0, Header());
+    return file_.CommitAfter(failure_);
 }
 
 }  // namespace output

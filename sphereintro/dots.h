@@ -26,6 +26,11 @@ struct EraseList {
 
 extern EraseList Page0EraseList;      // the page at offset 0
 extern EraseList Page32000EraseList;  // the page at offset 32000
+
+// The erase list of the page at `page_offset` (0 or 32000).
+inline EraseList& EraseListOfPage(uint16_t page_offset) {
+    return page_offset == 0 ? Page0EraseList : Page32000EraseList;
+}
 extern uint16_t* ErasePointer;
 
 // Erases the page by `list`, plots NearList and FarList into the page that

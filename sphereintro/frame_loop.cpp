@@ -32,10 +32,12 @@ void PollEscape() {
 
 }  // namespace
 
-void AdvanceAngles() {
+void TurnSphere() {
     AngleZ = (AngleZ + 1) & AngleMask;
     AngleY = (AngleY + 2) & AngleMask;
     AngleX = (AngleX + 3) & AngleMask;
+    LoadRotation();
+    TransformSphere(SphereModel);
 }
 
 bool PhaseStep() {
@@ -55,19 +57,16 @@ bool PhaseStep() {
 }
 
 bool RunFrame() {
-    AdvanceAngles();
-    LoadRotation();
-    TransformSphere(SphereModel);
+    TurnSphere();
     hw::SetDisplayStart(PageOffset);
     hw::WaitRetrace();
     if (!PhaseStep()) return false;
     PageOffset ^= PageFlip;
-    RedrawDots(PageOffset == 0 ? Page0EraseList : Page32000EraseList);
+    RedrawDots(EraseListOfPage(PageOffset));
     PollEscape();
     return true;
 }
 
 void FrameLoop() {
-    while (RunFrame()) {
-    }
+    while (RunFrame()) {}
 }

@@ -9,5 +9,5 @@ void FrameLoop();
 bool RunFrame();
 
 // The steps of an iteration that a benchmark takes apart.
-void AdvanceAngles();  // the angles' step: 1, 2 and 3 units a frame, 1024 to a turn
-bool PhaseStep();      // the fly-in, the fly-out or one text step; false once the fly-out is over
+void TurnSphere();  // the angles' step (1, 2 and 3 units a frame, 1024 to a turn), then the lists rebuilt
+bool PhaseStep();   // the fly-in, the fly-out or one text step; false once the fly-out is over

@@ -41,5 +41,12 @@ int main(int argc, char** argv) {
         hw::model::TickSample(line.summary.pass_ends.front(), hw::model::FmCard::SampleRateHz);
     // Without an emulator nothing is heard: the log is rendered like a WAV.
     const bool render = !line.playback.files.wav_path.empty() || line.playback.emulator == app::NoEmulatorName;
-    app::EndProcess(render ? app::RenderToFile(playback) : app::PlayLive(playback, pass_samples));
+    if (render) {
+        app::RenderToFile(playback);
+    } else {
+        app::PlayLive(playback, pass_samples);
+    }
+    // The song is silenced and the files put in place, with what was made.
+    if (base::Status finished = playback.Finish(); !finished) app::ExitWithFailure(finished);
+    app::EndProcess(0);
 }

@@ -45,7 +45,7 @@ class LivePlayer {
 public:
     LivePlayer(Playback& playback, uint64_t pass_samples) : playback_(playback), pass_samples_(pass_samples) {}
 
-    int Run() {
+    void Run() {
         constexpr auto ShowEvery = std::chrono::milliseconds(50);
         // What the device still holds when the card has made its last sample.
         constexpr auto DrainTime = std::chrono::milliseconds(100);
@@ -63,11 +63,6 @@ public:
             if (audio_.is_open() && playback_.finished()) std::this_thread::sleep_for(DrainTime);
         }
         audio_.Close();
-        if (base::Status finished = playback_.Finish(); !finished) {
-            base::PrintMessage(finished.problem());
-            return 1;
-        }
-        return 0;
     }
 
 private:
@@ -132,6 +127,6 @@ private:
 
 }  // namespace
 
-int PlayLive(Playback& playback, uint64_t pass_samples) { return LivePlayer(playback, pass_samples).Run(); }
+void PlayLive(Playback& playback, uint64_t pass_samples) { LivePlayer(playback, pass_samples).Run(); }
 
 }  // namespace app

@@ -9,7 +9,7 @@
 
 namespace app {
 
-// `pass_samples`: one pass's length, shown when the playback has no end. The exit code.
-int PlayLive(Playback& playback, uint64_t pass_samples);
+// `pass_samples`: one pass's length, shown when the playback has no end.
+void PlayLive(Playback& playback, uint64_t pass_samples);
 
 }  // namespace app

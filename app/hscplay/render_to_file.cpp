@@ -7,12 +7,11 @@
 
 #include "app/hscplay/progress_line.h"
 #include "app/process_end.h"
-#include "base/messages.h"
 #include "front/terminal/terminal_session.h"
 
 namespace app {
 
-int RenderToFile(Playback& playback) {
+void RenderToFile(Playback& playback) {
     using Clock = std::chrono::steady_clock;
     constexpr size_t BlockSamples = 4096;
     constexpr auto ProgressEvery = std::chrono::milliseconds(100);
@@ -35,11 +34,6 @@ int RenderToFile(Playback& playback) {
     if (progress) progress->Show(ProgressText(playback.status(), playback.end_sample()));
     progress.reset();
     front::terminal_session::Restore();
-    if (base::Status finished = playback.Finish(); !finished) {
-        base::PrintMessage(finished.problem());
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace app

@@ -5,7 +5,7 @@
 
 namespace app {
 
-// Runs `playback` to its end and puts its files in place; the exit code.
-int RenderToFile(Playback& playback);
+// Runs `playback` to its end (or a stop signal) as fast as the machine can.
+void RenderToFile(Playback& playback);
 
 }  // namespace app

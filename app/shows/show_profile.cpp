@@ -14,4 +14,16 @@ void DrawScreenDosLeaves(std::span<uint8_t> rgb, bool cursor_on) {
                                   screen.cursor_shape, rgb);
 }
 
+front::LiveShowSettings LiveShowSettingsOf(const ShowProfile& profile) {
+    front::LiveShowSettings settings;
+    settings.title = profile.name;
+    settings.frame_period = profile.frame_period;
+    settings.frame = &profile.viewer_frame();
+    settings.on_key = profile.key;
+    settings.ending = profile.ending;
+    settings.ending_width = profile.ending_width;
+    settings.ending_height = profile.ending_height;
+    return settings;
+}
+
 }  // namespace app

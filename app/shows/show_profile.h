@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "front/key_event.h"
+#include "front/live_show.h"
 #include "front/presenter.h"
 #include "hw/model/virtual_clock.h"
 
@@ -62,5 +63,8 @@ const ShowProfile& TitleCardProfile();
 // The text screen as DOS leaves it at a program's end, its cursor shown or not:
 // both programs' ending.
 void DrawScreenDosLeaves(std::span<uint8_t> rgb, bool cursor_on);
+
+// What the live show takes of a profile: its name, its frames and picture, its keys and its ending.
+front::LiveShowSettings LiveShowSettingsOf(const ShowProfile& profile);
 
 }  // namespace app

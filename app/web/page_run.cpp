@@ -27,12 +27,8 @@ front::PageDumps& Dumps() {
 
 front::LiveShow& Show() {
     static front::LiveShow show = [] {
-        const ShowProfile& profile = PageProfile();
-        front::LiveShowSettings settings;
-        settings.title = profile.name;
-        settings.frame_period = profile.frame_period;
-        settings.frame = &profile.viewer_frame();
-        settings.on_key = profile.key;
+        // The page shows DOS's text itself: it holds no ending screen.
+        front::LiveShowSettings settings = LiveShowSettingsOf(PageProfile());
         settings.clock = &Presenter();
         return front::LiveShow(Presenter(), std::move(settings));
     }();

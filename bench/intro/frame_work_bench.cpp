@@ -44,14 +44,10 @@ void StartTextPages() {
     HoldCount = 0;
 }
 
-EraseList& ListOfPageDrawn() { return PageOffset == 0 ? Page0EraseList : Page32000EraseList; }
-
 void BM_TransformSphere(benchmark::State& state) {
     StartTextPages();
     for (auto _ : state) {
-        AdvanceAngles();
-        LoadRotation();
-        TransformSphere(SphereModel);
+        TurnSphere();
         benchmark::ClobberMemory();
     }
     state.counters["points_per_s"] = benchmark::Counter(SphereModelSize, benchmark::Counter::kIsIterationInvariantRate);
@@ -63,14 +59,13 @@ BENCHMARK(BM_TransformSphere);
 // pass erases and plots all 256 dots in four copies whatever the angles.
 void BM_RedrawDots(benchmark::State& state) {
     StartTextPages();
-    LoadRotation();
-    TransformSphere(SphereModel);
+    TurnSphere();
     for (auto _ : state) {
         PageOffset ^= PageFlip;
-        RedrawDots(ListOfPageDrawn());
+        RedrawDots(EraseListOfPage(PageOffset));
         benchmark::ClobberMemory();
     }
-    state.counters["dots"] = double(ListOfPageDrawn().EraseListEnd - ListOfPageDrawn().Offsets);
+    state.counters["dots"] = double(EraseListOfPage(PageOffset).EraseListEnd - EraseListOfPage(PageOffset).Offsets);
 }
 BENCHMARK(BM_RedrawDots);
 

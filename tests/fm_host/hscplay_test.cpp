@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "hw/fm/module_layout.h"
+#include "hw/model/fm/opl_emulators.h"
 #include "hw/model/fm/timer_schedule.h"
 #include "tests/fm_host/test_module.h"
 #include "tests/support/run_program.h"
@@ -167,7 +168,8 @@ std::vector<std::string> Lines(const std::string& path) {
 }
 
 TEST_F(Hscplay, RendersTheAskedTicksToAWavAndALog) {
-    for (const std::string emulator : {"nuked", "satoh", "woody", "ken"}) {
+    for (const hw::model::OplEmulator& each : hw::model::OplEmulators()) {
+        const std::string emulator(each.name);
         const std::string wav = Out("out.wav"), log = Out("out.log");
         RunResult r = RunHscplay({In("song.hsc"), "--ticks", "36", "--wav", wav, "--opl-log", log, "--opl", emulator});
         ASSERT_EQ(r.exit_code, 0) << r.err;

@@ -55,7 +55,9 @@ void InstallOnce() {
         FmCard& card = InstallFmCard({.answers = true, .emulator = &DefaultOplEmulator(), .song = MakeTestModule()});
         static CardFollowsFrames clock(card, TextFrame);
         static output::CardRecording recording;
-        base::Status opened = recording.recorder.Open(card, {.wav_path = WavPath().string()});
+        output::CardFiles files;
+        files.wav_path = WavPath().string();
+        base::Status opened = recording.recorder.Open(card, files);
         EXPECT_TRUE(opened) << opened.problem();
         Run().AddObserver(&clock);
         Run().AddObserver(&recording);
@@ -86,6 +88,24 @@ TEST(MusicKit, TheEmulatorsAreFoundByTheirNamesTheDefaultFirst) {
     EXPECT_EQ(FindOplEmulator("adlib"), nullptr);
     EXPECT_EQ(OplEmulatorList().find(std::string(OplEmulators().back().name)) + OplEmulators().back().name.size(),
               OplEmulatorList().size());
+}
+
+// The README's table of options names the emulators of this build's table, the default first.
+TEST(MusicKit, TheReadmeNamesTheEmulatorsOfTheTable) {
+    std::ifstream readme(README_PATH);
+    std::string row;
+    for (std::string line; row.empty() && std::getline(readme, line);)
+        if (line.find("`--opl NAME`") != std::string::npos) row = line;  // titlecard's, the first
+    std::vector<std::string> named;
+    for (size_t at = row.find('`', row.find("`--opl NAME`") + 12); at != std::string::npos;) {
+        size_t end = row.find('`', at + 1);
+        named.push_back(row.substr(at + 1, end - at - 1));
+        at = row.find('`', end + 1);
+    }
+    std::vector<std::string> table;
+    for (const OplEmulator& emulator : OplEmulators()) table.emplace_back(emulator.name);
+    EXPECT_EQ(named, table) << row;
+    EXPECT_NE(row.find("`" + table.front() + "` (default)"), std::string::npos) << row;
 }
 
 TEST(MusicKit, StopSongWithNothingPlayingDoesNothing) {

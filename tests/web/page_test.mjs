@@ -173,7 +173,9 @@ const checks = {
 
     const ours = thirdOctaveLevels(samples, CardSampleRateHz);
     const nearest = { name: null, worst: Infinity, levels: null };
-    for (const name of ['nuked', 'satoh', 'woody', 'ken']) {
+    // Every emulator of the host build, as titlecard --help names them from its table.
+    const emulators = execFileSync(join(options.bin, 'titlecard'), ['--help'], { encoding: 'utf8' }).match(/the OPL2 emulator: ([a-z0-9, ]+)/)[1].split(', ');
+    for (const name of emulators) {
       const wav = join(work, `card-${name}.wav`);
       host('titlecard', ['--frames', String(CardSeconds * 71), '--opl', name, '--wav', wav]);
       const bytes = readFileSync(wav);

@@ -54,11 +54,10 @@ void RenderGraphicsIndices(const Vga& vga, std::span<uint8_t> packed, std::span<
     for (int index = 0; index < ColourCount; ++index)
         for (int component = 0; component < 3; ++component)
             palette_rgb[size_t(index * 3 + component)] = uint8_t(colours[index] >> (8 * component));
-    const int repeat = vga.line_repeat();
     uint8_t indices[GraphicsPictureWidth];
     uint8_t* out = packed.data();
     for (int line = 0; line < GraphicsPictureHeight; ++line) {
-        DecodeLine(vga, uint16_t(vga.latched_start() + (line / repeat) * vga.row_bytes()), indices);
+        DecodeLine(vga, vga.LineAddress(line), indices);
         for (int x = 0; x < GraphicsPictureWidth; x += 2) *out++ = uint8_t(indices[x] << 4 | indices[x + 1]);
     }
 }
@@ -70,11 +69,10 @@ void RenderGraphicsPicture(const Vga& vga, std::span<uint8_t> rgb) {
 void RenderGraphicsPictureLines(const Vga& vga, int first_line, int last_line, std::span<uint8_t> rgb) {
     if (rgb.size() < GraphicsPictureBytes || first_line < 0 || last_line >= GraphicsPictureHeight) return;
     const auto colours = Colours(vga);
-    const int repeat = vga.line_repeat();
     uint8_t indices[GraphicsPictureWidth];
     uint8_t* out = rgb.data() + size_t(first_line) * GraphicsPictureWidth * 3;
     for (int line = first_line; line <= last_line; ++line) {
-        DecodeLine(vga, uint16_t(vga.latched_start() + (line / repeat) * vga.row_bytes()), indices);
+        DecodeLine(vga, vga.LineAddress(line), indices);
         // Four bytes stored a pixel, three kept: the fourth is overwritten by the
         // next pixel; the line's last pixel is stored as its three bytes.
         for (int x = 0; x < GraphicsPictureWidth - 1; ++x, out += 3) std::memcpy(out, &colours[indices[x]], 4);

@@ -23,7 +23,7 @@ std::span<const uint8_t> GraphicsPictureCache::Render(const Vga& vga) {
     }
     for (int line = 0; line < GraphicsPictureHeight; ++line) {
         // The CRTC's address counter wraps at 64 KB, as the planes do.
-        uint16_t address = uint16_t(vga.latched_start() + (line / repeat_) * vga.row_bytes());
+        uint16_t address = vga.LineAddress(line);
         std::array<uint8_t, Vga::PlaneCount * LineBytes> bytes;
         for (int plane = 0; plane < Vga::PlaneCount; ++plane)
             for (int column = 0; column < LineBytes; ++column)

@@ -121,6 +121,9 @@ public:
     int line_repeat() const {
         return (scan_doubling() ? 2 : 1) * (hw::field(crtc_[hw::CrtcMaxScanLine], hw::MaxScanLine) + 1);
     }
+    // Where in display memory scan line `line` of the picture on screen starts:
+    // the latched start, then a row of memory for every line_repeat() lines above it.
+    uint16_t LineAddress(int line) const { return uint16_t(latched_start_ + (line / line_repeat()) * row_bytes()); }
     // The DAC entry a pixel of colour index 0..15 shows, through the palette registers.
     uint8_t DacEntryOf(uint8_t colour_index) const;
 
