@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/common_options.h"
+#include "base/messages.h"
 #include "app/hscplay/hscplay_options.h"
 #include "app/sphereintro_options.h"
 #include "app/titlecard_options.h"
-#include "hw/fm/opl_sink.h"
 #include "titlecard/song_module.h"
 
 namespace {
@@ -86,8 +86,8 @@ base::ParseOutcome Parse(uint8_t program, std::vector<char*>& argv) {
     switch (program % 3) {
         case 0: {
             CLI::App app{"", "sphereintro"};
-            app::IntroOptions options;
-            return app::ParseIntroOptions(app, options, argc, argv.data());
+            app::ShowRun run;
+            return app::ParseIntroOptions(app, run, argc, argv.data());
         }
         case 1: {
             CLI::App app{"", "titlecard"};
@@ -104,15 +104,11 @@ base::ParseOutcome Parse(uint8_t program, std::vector<char*>& argv) {
 
 void Check(bool holds, const char* what, const base::ParseOutcome& outcome) {
     if (holds) return;
-    std::fprintf(stderr, "%s (exit code %d): %s\n", what, outcome.exit_code, outcome.text.c_str());
+    std::fprintf(stderr, "%s: %s%s\n", what, outcome.text.c_str(), outcome.problem.problem().c_str());
     std::abort();
 }
 
 }  // namespace
-
-// hscplay's command line plays the module silently to find where its passes end:
-// the player's register writes come here and go nowhere, as on a bus without a card.
-void fm::OplWrite(uint16_t, uint8_t) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Sandbox sandbox;
@@ -124,10 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sandbox.Enter();
     base::ParseOutcome outcome = Parse(data[0], argv);
     sandbox.Leave();
-    if (!outcome.run && outcome.exit_code != 0) {
-        Check(outcome.exit_code == base::UsageExitCode, "a refused command line exits with 2", outcome);
-        Check(std::count(outcome.text.begin(), outcome.text.end(), '\n') == 1 && outcome.text.back() == '\n',
-              "a problem is one line", outcome);
+    if (!outcome.run && !outcome.problem.ok()) {
+        const std::string line = base::OneLine(outcome.problem.problem());
+        Check(!line.empty() && line.find('\n') == std::string::npos, "a problem is one line", outcome);
+        Check(outcome.text.empty(), "a refused command line prints nothing on stdout", outcome);
     }
     Check(FolderNames(sandbox.folder) == sandbox.names, "reading a command line leaves no file behind", outcome);
     return 0;

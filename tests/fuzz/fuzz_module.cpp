@@ -66,15 +66,14 @@ void fm::OplWrite(uint16_t reg, uint8_t) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ScratchFile scratch;
     WriteFile(scratch.path, data, size);
-    std::vector<uint8_t> loaded;
-    std::string problem;
-    if (!app::LoadModuleFile(scratch.path, &loaded, &problem)) {
-        // Refused: with one line that names the file, and nothing loaded.
-        if (problem.find('\n') != std::string::npos || problem.find(scratch.path) == std::string::npos ||
-            !loaded.empty())
-            std::abort();
+    base::Result<std::vector<uint8_t>> read = app::LoadModuleFile(scratch.path);
+    if (!read) {
+        // Refused: with one line that names the file.
+        const std::string& problem = read.problem();
+        if (problem.find('\n') != std::string::npos || problem.find(scratch.path) == std::string::npos) std::abort();
         return 0;
     }
+    const std::vector<uint8_t>& loaded = *read;
     const uint16_t length = app::ModuleLength(loaded);
     std::unique_ptr<uint8_t[]> module(new uint8_t[length]);
     std::copy(loaded.begin(), loaded.begin() + length, module.get());
