@@ -1,25 +1,38 @@
 # The two commands of a new machine:
-#   make run    installs what is missing, builds, and runs the sphere intro
-#   make test   installs what is missing, builds, and runs every test
+#   make run    installs what building and running need (scripts/install-deps run),
+#               builds the programs, and runs the sphere intro
+#   make test   installs what the tests need too, builds everything, and runs every test
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 THREAD_BUILD ?= build-thread
 JOBS ?= $(shell nproc)
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-.PHONY: all deps configure build web run run-titlecard test test-sanitize test-thread test-fuzz bench compare clean
+.PHONY: all deps deps-run configure build programs web run run-titlecard test test-sanitize test-thread test-fuzz \
+	bench compare clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+deps-run:
+	@scripts/install-deps run
+
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
-	@if command -v emcmake >/dev/null; then $(MAKE) --no-print-directory web; fi
+	@if command -v emcmake >/dev/null; then $(MAKE) --no-print-directory web; \
+	  else echo "the web page is not built: emscripten is not installed (scripts/install-deps test)"; fi
+
+# What running needs and no more: the three programs, the stored song and the
+# DOS programs; not the tests, the benchmarks or the web page.
+programs: deps-run
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target programs
 
 # The page: $(BUILD)/web/index.html with a .js and a .wasm for each program, built
 # by Debian's emscripten (whose tools find Debian's acorn only through NODE_PATH)
@@ -39,12 +52,12 @@ node_modules/.package-lock.json: package.json package-lock.json
 	@npm ci --no-audit --no-fund --loglevel=error
 
 # Without a display the intro says so; the hint shows a headless run to try instead.
-run: build
+run: programs
 	@$(BUILD)/bin/sphereintro || { status=$$?; [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || \
 	  echo "no display here: try $(BUILD)/bin/sphereintro --headless --esc-at 3000 --shot 900:page.png (README.md)" >&2; \
 	  exit $$status; }
 
-run-titlecard: build
+run-titlecard: programs
 	@$(BUILD)/bin/titlecard
 
 # A test that fails is run once more, so that a window test slowed by a cold X

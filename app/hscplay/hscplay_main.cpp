@@ -9,6 +9,7 @@
 #include "app/hscplay/play_live.h"
 #include "app/hscplay/playback.h"
 #include "app/hscplay/render_to_file.h"
+#include "app/hscplay/stored_song.h"
 #include "hw/host/fm/fm_card.h"
 #include "hw/host/fm/module_file.h"
 #include "hw/host/fm/timer_schedule.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         "position, 1-9 mute or unmute a channel, q quits.",
         "hscplay"};
     host::HscplayCommandLine line;
+    line.path = host::StoredSongPath();  // played when no FILE is given
     host::ExitUnlessRun(host::ParseHscplayCommandLine(app, argc, argv, &line));
 
     if (host::PatternCount patterns = host::CountPatterns(line.module); patterns.missing > 0) {

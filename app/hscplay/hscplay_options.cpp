@@ -65,7 +65,7 @@ void AddLengthOptions(CLI::App& app, Lengths* lengths) {
 void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
     PlaybackOptions& options = line->playback;
     AddVersionFlag(app);
-    app.add_option("FILE", line->path, "the song module")->type_name("FILE")->required();
+    app.add_option("FILE", line->path, "the song module (without one, the stored song)")->type_name("FILE");
     AddLengthOptions(app, lengths);
     CLI::Option* wav = app.add_option("--wav", options.wav_path,
                                       "write what the card plays to PATH (16-bit PCM WAV) instead of playing it")
@@ -116,6 +116,7 @@ ParseOutcome ParseHscplayCommandLine(CLI::App& app, int argc, char** argv, Hscpl
     Lengths lengths;
     AddOptions(app, line, &lengths);
     if (ParseOutcome parsed = ParseArguments(app, argc, argv); !parsed.run) return parsed;
+    if (line->path.empty()) return UsageProblem(app, "no FILE given, and the stored song cannot be found");
     if (std::string problem; !LoadModuleFile(line->path, &line->module, &problem)) return UsageProblem(app, problem);
     if (std::string problem = CheckOutputs(*line); !problem.empty()) return UsageProblem(app, problem);
     if (!fm::ModulePlayable(line->module.data(), ModuleLength(line->module)))
