@@ -7,10 +7,11 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 THREAD_BUILD ?= build-thread
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-.PHONY: all deps deps-run configure build programs web run run-titlecard test test-sanitize test-thread test-fuzz \
-	bench compare clean
+.PHONY: all deps deps-run configure build programs web run run-titlecard install test test-sanitize \
+	test-thread test-fuzz bench compare clean
 
 all: build
 
@@ -59,6 +60,13 @@ run: programs
 
 run-titlecard: programs
 	@$(BUILD)/bin/titlecard
+
+# The programs, their data, man pages, completions, desktop entries, icons and
+# AppStream metadata (and the web page, where make web has built it) under
+# PREFIX; DESTDIR=D puts the tree under D instead, for packaging.
+install: programs
+	@cmake --build $(BUILD) -j $(JOBS) --target install_files
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 # A test that fails is run once more, so that a window test slowed by a cold X
 # server does not fail the run; a real fault fails twice and is reported.
