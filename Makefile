@@ -8,10 +8,12 @@ FUZZ_BUILD ?= build-fuzz
 THREAD_BUILD ?= build-thread
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+RELEASE = $(BUILD)/release
+VERSION := $(shell sed -n 's/^project.bbsads VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-.PHONY: all deps deps-run configure build programs web run run-titlecard install test test-sanitize \
-	test-thread test-fuzz bench compare clean
+.PHONY: all deps deps-run deps-release configure build programs web run run-titlecard install test test-sanitize \
+	test-thread test-fuzz bench compare deb dist dos-zip web-dist check-reproducible clean
 
 all: build
 
@@ -20,6 +22,9 @@ deps:
 
 deps-run:
 	@scripts/install-deps run
+
+deps-release:
+	@scripts/install-deps release
 
 configure: deps
 	@$(CONFIGURE)
@@ -67,6 +72,32 @@ run-titlecard: programs
 install: programs
 	@cmake --build $(BUILD) -j $(JOBS) --target install_files
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# The release files, in $(RELEASE)/: a Debian package built by debhelper from a
+# copy of this tree, the source archive of the commit, the DOS programs as a BBS
+# archive, the web page as an archive for a static host.
+deb: deps-release
+	@dist/build-deb.sh $(RELEASE)
+
+dist:
+	@mkdir -p $(RELEASE)
+	@git diff --quiet HEAD || echo "make dist: the archive holds the commit $$(git rev-parse --short HEAD), not the changes since" >&2
+	@git archive --format=tar.gz --prefix=bbsads-$(VERSION)/ -o $(RELEASE)/bbsads-$(VERSION).tar.gz HEAD
+	@echo $(RELEASE)/bbsads-$(VERSION).tar.gz
+
+dos-zip: deps-release
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target dos_zip
+	@ls $(RELEASE)/*.ZIP
+
+web-dist: web
+	@cmake --build $(BUILD) --target web_zip
+	@ls $(RELEASE)/bbsads-web-*.zip
+
+# Two builds of the package, the DOS programs, the man pages and the web page in
+# different folders at different times, compared byte for byte.
+check-reproducible: deps
+	@dist/check-reproducible.sh $(BUILD)/reproducible
 
 # A test that fails is run once more, so that a window test slowed by a cold X
 # server does not fail the run; a real fault fails twice and is reported.
