@@ -21,8 +21,10 @@ volatile std::sig_atomic_t cursor_hidden_on = -1;  // a file descriptor
 
 constexpr char ShowCursor[] = "\033[?25h";
 
-// The listener's key a BIOS key word stands for: the cursor keys step through the order list.
-ListenerKey FromBiosWord(uint16_t word) {
+}  // namespace
+
+// The cursor keys step through the order list.
+ListenerKey ListenerKeyFor(uint16_t word) {
     if (word == RightArrowKey) return ListenerKey::Next;
     if (word == LeftArrowKey) return ListenerKey::Previous;
     const uint8_t character = uint8_t(word & 0xFF);
@@ -31,6 +33,8 @@ ListenerKey FromBiosWord(uint16_t word) {
     if (character >= '1' && character <= '9') return ListenerKey(int(ListenerKey::Mute1) + (character - '1'));
     return ListenerKey::None;
 }
+
+namespace {
 
 void Restore() {
     if (settings_changed) {
@@ -94,7 +98,7 @@ ListenerKey TerminalKeys::Read() {
         for (uint16_t word : DecodeTerminalKeys(std::string_view(bytes, size_t(count)))) typed_.push_back(word);
     }
     while (!typed_.empty()) {
-        ListenerKey key = FromBiosWord(typed_.front());
+        ListenerKey key = ListenerKeyFor(typed_.front());
         typed_.pop_front();
         if (key != ListenerKey::None) return key;
     }

@@ -15,6 +15,9 @@ namespace host {
 
 enum class ListenerKey { None, Pause, Quit, Previous, Next, Mute1, Mute9 = Mute1 + 8 };
 
+// The listener's key a BIOS key word (scan code high, character low) stands for, or None.
+ListenerKey ListenerKeyFor(uint16_t word);
+
 class TerminalKeys {
 public:
     TerminalKeys();
