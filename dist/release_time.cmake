@@ -11,8 +11,14 @@ else()
   if(NOT BBSADS_RELEASE_EPOCH MATCHES "^[0-9]+$")
     find_package(Git QUIET)
     if(GIT_FOUND)
-      execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                      OUTPUT_VARIABLE BBSADS_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+      # Only this tree's own repository: a copy of it inside another one is not a commit of it.
+      execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                      OUTPUT_VARIABLE top_level OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+      file(REAL_PATH "${CMAKE_SOURCE_DIR}" source_dir)
+      if(top_level STREQUAL source_dir)
+        execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                        OUTPUT_VARIABLE BBSADS_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+      endif()
     endif()
   endif()
 endif()
