@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
         part[1] + part[3] > picture.height)
         host::UsageError(app, "the part lies outside the picture");
     std::string error;
-    if (!host::WritePng(out_path, size, size, Icon(picture, part[0], part[1], part[2], part[3], aspect, size), &error)) {
+    if (!host::WritePng(out_path, size, size, Icon(picture, part[0], part[1], part[2], part[3], aspect, size),
+                        &error)) {
         std::fprintf(stderr, "make_icon: %s\n", error.c_str());
         return 1;
     }

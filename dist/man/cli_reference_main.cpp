@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     host::ParseOrExit(app, argc, argv);
 
     CLI::App program{"", facts.program};
-    if (!dist::DeclareProgramOptions(facts.program, program)) host::UsageError(app, facts.program + " is no program of ours");
+    if (!dist::DeclareProgramOptions(facts.program, program))
+        host::UsageError(app, facts.program + " is no program of ours");
     const std::vector<dist::OptionFacts> options = dist::OptionsOf(program);
     facts.footer = program.get_footer();
 

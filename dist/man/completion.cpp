@@ -57,10 +57,14 @@ std::string ZshEscaped(const std::string& text, const std::string& special) {
 
 std::string ZshAction(const OptionFacts& option) {
     switch (KindOf(option)) {
-        case ValueKind::Choice: return "(" + Words(option.choices) + ")";
-        case ValueKind::File: return "_files";
-        case ValueKind::Folder: return "_files -/";
-        default: return " ";
+        case ValueKind::Choice:
+            return "(" + Words(option.choices) + ")";
+        case ValueKind::File:
+            return "_files";
+        case ValueKind::Folder:
+            return "_files -/";
+        default:
+            return " ";
     }
 }
 
@@ -69,8 +73,10 @@ std::string ZshSpec(const OptionFacts& option) {
         ":" + ZshEscaped(option.positional ? option.long_name : option.value_name, ":") + ":" + ZshAction(option);
     if (option.positional) return Quoted((option.required ? "" : ":") + message);
     std::string excluded;
-    if (option.long_name == "--help" || option.long_name == "--version") excluded = "(- *)";
-    else if (!option.excludes.empty()) excluded = "(" + Words(option.excludes) + ")";
+    if (option.long_name == "--help" || option.long_name == "--version")
+        excluded = "(- *)";
+    else if (!option.excludes.empty())
+        excluded = "(" + Words(option.excludes) + ")";
     std::string names = option.long_name;
     if (option.names.rfind("-h, ", 0) == 0) names = "{-h,--help}";
     std::string spec = (option.repeatable ? "*" : "") + names + (option.value_name.empty() ? "" : "=") + "[" +
@@ -86,8 +92,10 @@ std::string BashCompletion(const std::string& program, const std::vector<OptionF
     std::vector<std::string> names;
     bool operand = false;
     for (const OptionFacts& option : options) {
-        if (option.positional) operand = true;
-        else names.push_back(option.long_name);
+        if (option.positional)
+            operand = true;
+        else
+            names.push_back(option.long_name);
     }
     std::string cases;
     cases += BashCase(CasePattern(options, ValueKind::File), "            _filedir\n");

@@ -93,9 +93,12 @@ std::string RoffText(const std::string& text) {
     for (char c : text) {
         const bool word_char = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
         in_option = c == '-' ? in_option || word_start : in_option && word_char;
-        if (c == '\\') roff += "\\e";
-        else if (c == '-' && in_option) roff += "\\-";
-        else roff += c;
+        if (c == '\\')
+            roff += "\\e";
+        else if (c == '-' && in_option)
+            roff += "\\-";
+        else
+            roff += c;
         word_start = !word_char && c != '.';
     }
     if (!roff.empty() && (roff.front() == '.' || roff.front() == '\'')) roff.insert(0, "\\&");
@@ -105,8 +108,11 @@ std::string RoffText(const std::string& text) {
 std::string ManPage(const std::string& source, const std::vector<OptionFacts>& options, const PageFacts& facts,
                     std::string* problem) {
     const std::pair<std::string, std::string> values[] = {
-        {"SYNOPSIS", Synopsis(options, facts)}, {"OPTIONS", Options(options, facts)}, {"VERSION", facts.version},
-        {"DATE", facts.date},                   {"DATADIR", facts.data_dir},
+        {"SYNOPSIS", Synopsis(options, facts)},
+        {"OPTIONS", Options(options, facts)},
+        {"VERSION", facts.version},
+        {"DATE", facts.date},
+        {"DATADIR", facts.data_dir},
     };
     static const std::regex marker("@([A-Z]+)@");
     std::string page;

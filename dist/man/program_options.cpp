@@ -1,5 +1,6 @@
 #include "dist/man/program_options.h"
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 
@@ -82,7 +83,8 @@ std::vector<OptionFacts> OptionsOf(const CLI::App& app) {
         facts.positional = !option->nonpositional();
         facts.long_name = facts.positional ? option->get_name(true) : option->get_name();
         for (const std::string& name : option->get_snames()) facts.names += (facts.names.empty() ? "-" : ", -") + name;
-        for (const std::string& name : option->get_lnames()) facts.names += (facts.names.empty() ? "--" : ", --") + name;
+        for (const std::string& name : option->get_lnames())
+            facts.names += (facts.names.empty() ? "--" : ", --") + name;
         if (facts.positional) facts.names = facts.long_name;
         if (option->get_type_size_max() > 0) SplitChoices(option->get_type_name(), &facts);
         if (facts.positional) facts.value_name = "";

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
+#include <vector>
 
 namespace dist {
 
@@ -21,9 +22,9 @@ struct OptionFacts {
     std::string long_name;   // "--frames"; a positional's name
     std::string value_name;  // "N", "F:PATH"; "" for a flag
     std::string description;
-    std::vector<std::string> choices;    // the values it takes, where a list says them
-    std::vector<std::string> excludes;   // options it cannot go with
-    std::vector<std::string> needs;      // options it needs
+    std::vector<std::string> choices;   // the values it takes, where a list says them
+    std::vector<std::string> excludes;  // options it cannot go with
+    std::vector<std::string> needs;     // options it needs
     bool positional = false;
     bool required = false;
     bool repeatable = false;

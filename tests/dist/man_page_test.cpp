@@ -92,8 +92,8 @@ TEST(ManPages, NameEveryKeyTheWindowKeeps) {
         {SDL_SCANCODE_F12, false, false, "F12"},         {SDL_SCANCODE_PAUSE, false, false, "Pause"},
     };
     const std::pair<int, std::string> modifiers[] = {
-        {KMOD_NONE, ""}, {KMOD_LALT, "alt"}, {KMOD_RALT, "alt"}, {KMOD_LCTRL, "ctrl"}, {KMOD_RCTRL, "ctrl"},
-        {KMOD_LSHIFT, ""}, {KMOD_LGUI, ""},
+        {KMOD_NONE, ""},      {KMOD_LALT, "alt"}, {KMOD_RALT, "alt"}, {KMOD_LCTRL, "ctrl"},
+        {KMOD_RCTRL, "ctrl"}, {KMOD_LSHIFT, ""},  {KMOD_LGUI, ""},
     };
     std::set<std::string> kept;
     for (int key = 0; key < SDL_NUM_SCANCODES; ++key) {
@@ -125,8 +125,10 @@ TEST(ManPages, NameEveryKeyTheWindowKeeps) {
 
 TEST(ManPages, NameEveryKeyHscplayActsOn) {
     const std::map<host::ListenerKey, std::string> names = {
-        {host::ListenerKey::Pause, "space"}, {host::ListenerKey::Quit, "q"},
-        {host::ListenerKey::Previous, "left"}, {host::ListenerKey::Next, "right"},
+        {host::ListenerKey::Pause, "space"},
+        {host::ListenerKey::Quit, "q"},
+        {host::ListenerKey::Previous, "left"},
+        {host::ListenerKey::Next, "right"},
     };
     std::set<std::string> acted_on;
     for (uint32_t word = 0; word <= 0xFFFF; ++word) {
@@ -160,7 +162,8 @@ int EndSignalAfterSigterm(const Program& program, const std::vector<std::string>
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
     pid_t pid = 0;
     const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);

@@ -28,7 +28,8 @@ using Colour = uint32_t;  // 0xRRGGBB
 
 std::map<Colour, size_t> CountColours(const std::vector<uint8_t>& rgb) {
     std::map<Colour, size_t> counts;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) ++counts[Colour(rgb[i]) << 16 | Colour(rgb[i + 1]) << 8 | rgb[i + 2]];
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        ++counts[Colour(rgb[i]) << 16 | Colour(rgb[i + 1]) << 8 | rgb[i + 2]];
     return counts;
 }
 
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    if (!host::WritePng(shot_path, width, height, screen, &error)) std::fprintf(stderr, "screen_check: %s\n", error.c_str());
+    if (!host::WritePng(shot_path, width, height, screen, &error))
+        std::fprintf(stderr, "screen_check: %s\n", error.c_str());
 
     const std::map<Colour, size_t> wanted = CountColours(picture), shown = CountColours(screen);
     Colour most = wanted.begin()->first;
