@@ -1,25 +1,44 @@
 # The two commands of a new machine:
-#   make run    installs what is missing, builds, and runs the sphere intro
-#   make test   installs what is missing, builds, and runs every test
+#   make run    installs what building and running need (scripts/install-deps run),
+#               builds the programs, and runs the sphere intro
+#   make test   installs what the tests need too, builds everything, and runs every test
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 THREAD_BUILD ?= build-thread
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+RELEASE = $(BUILD)/release
+VERSION := $(shell sed -n 's/^project.bbsads VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-.PHONY: all deps configure build web run run-titlecard test test-sanitize test-thread test-fuzz bench compare clean
+.PHONY: all deps deps-run deps-release configure build programs web run run-titlecard install test test-sanitize \
+	test-thread test-fuzz bench compare deb dist dos-zip web-dist check-reproducible clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+deps-run:
+	@scripts/install-deps run
+
+deps-release:
+	@scripts/install-deps release
+
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
-	@if command -v emcmake >/dev/null; then $(MAKE) --no-print-directory web; fi
+	@if command -v emcmake >/dev/null; then $(MAKE) --no-print-directory web; \
+	  else echo "the web page is not built: emscripten is not installed (scripts/install-deps test)"; fi
+
+# What running needs and no more: the three programs, the stored song and the
+# DOS programs; not the tests, the benchmarks or the web page.
+programs: deps-run
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target programs
 
 # The page: $(BUILD)/web/index.html with a .js and a .wasm for each program, built
 # by Debian's emscripten (whose tools find Debian's acorn only through NODE_PATH)
@@ -39,13 +58,46 @@ node_modules/.package-lock.json: package.json package-lock.json
 	@npm ci --no-audit --no-fund --loglevel=error
 
 # Without a display the intro says so; the hint shows a headless run to try instead.
-run: build
+run: programs
 	@$(BUILD)/bin/sphereintro || { status=$$?; [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || \
 	  echo "no display here: try $(BUILD)/bin/sphereintro --headless --esc-at 3000 --shot 900:page.png (README.md)" >&2; \
 	  exit $$status; }
 
-run-titlecard: build
+run-titlecard: programs
 	@$(BUILD)/bin/titlecard
+
+# The programs, their data, man pages, completions, desktop entries, icons and
+# AppStream metadata (and the web page, where make web has built it) under
+# PREFIX; DESTDIR=D puts the tree under D instead, for packaging.
+install: programs
+	@cmake --build $(BUILD) -j $(JOBS) --target install_files
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# The release files, in $(RELEASE)/: a Debian package built by debhelper from a
+# copy of this tree, the source archive of the commit, the DOS programs as a BBS
+# archive, the web page as an archive for a static host.
+deb: deps-release
+	@dist/build-deb.sh $(RELEASE)
+
+dist:
+	@mkdir -p $(RELEASE)
+	@git diff --quiet HEAD || echo "make dist: the archive holds the commit $$(git rev-parse --short HEAD), not the changes since" >&2
+	@git archive --format=tar.gz --prefix=bbsads-$(VERSION)/ -o $(RELEASE)/bbsads-$(VERSION).tar.gz HEAD
+	@echo $(RELEASE)/bbsads-$(VERSION).tar.gz
+
+dos-zip: deps-release
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target dos_zip
+	@ls $(RELEASE)/*.ZIP
+
+web-dist: web
+	@cmake --build $(BUILD) --target web_zip
+	@ls $(RELEASE)/bbsads-web-*.zip
+
+# Two builds of the package, the DOS programs, the man pages and the web page in
+# different folders at different times, compared byte for byte.
+check-reproducible: deps
+	@dist/check-reproducible.sh $(BUILD)/reproducible
 
 # A test that fails is run once more, so that a window test slowed by a cold X
 # server does not fail the run; a real fault fails twice and is reported.

@@ -9,6 +9,7 @@
 #include "app/hscplay/play_live.h"
 #include "app/hscplay/playback.h"
 #include "app/hscplay/render_to_file.h"
+#include "app/hscplay/stored_song.h"
 #include "app/module_file.h"
 #include "app/process_end.h"
 #include "base/messages.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         "hscplay"};
     base::SetProgramName(app.get_name());
     app::HscplayCommandLine line;
+    line.path = app::StoredSongPath();  // played when no FILE is given
     app::ExitUnlessRun(app::ParseHscplayCommandLine(app, argc, argv, &line));
 
     if (app::PatternCount patterns = app::CountPatterns(line.module); patterns.missing > 0) {

@@ -66,7 +66,7 @@ void AddLengthOptions(CLI::App& app, Lengths* lengths) {
 void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
     PlaybackOptions& options = line->playback;
     base::AddVersionFlag(app);
-    app.add_option("FILE", line->path, "the song module")->type_name("FILE")->required();
+    app.add_option("FILE", line->path, "the song module (without one, the stored song)")->type_name("FILE");
     AddLengthOptions(app, lengths);
     CLI::Option* wav = app.add_option("--wav", options.files.wav_path,
                                       "write what the card plays to PATH (16-bit PCM WAV) instead of playing it")
@@ -121,6 +121,8 @@ base::ParseOutcome ParseHscplayCommandLine(CLI::App& app, int argc, char** argv,
     Lengths lengths;
     AddOptions(app, line, &lengths);
     if (base::ParseOutcome parsed = base::ParseArguments(app, argc, argv); !parsed.run) return parsed;
+    if (line->path.empty())
+        return base::UsageProblem(base::Failure("no FILE given, and the stored song cannot be found"));
     base::Result<std::vector<uint8_t>> module = LoadModuleFile(line->path);
     if (!module) return base::UsageProblem(module.status());
     line->module = std::move(*module);

@@ -15,7 +15,7 @@
 namespace app {
 
 struct HscplayCommandLine {
-    std::string path;  // the module file
+    std::string path;  // the module file: FILE, else what it was set to before the parse
     std::vector<uint8_t> module;
     PlaybackOptions playback;
     SongSummary summary;  // of as many passes as --loops asks (one by default)

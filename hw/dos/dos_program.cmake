@@ -6,8 +6,10 @@
 set(DOS_COMPILE_FLAGS
   -m16 -march=i386 -Os
   -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
-  # Debian's compiler defaults: no PC thunk, no endbr32 at every function.
-  -fno-pic -fno-pie -fcf-protection=none
+  # Debian's compiler defaults: no PC thunk, no endbr32 at every function; and
+  # what a packager's flags add: no stack canary (it lives at GS:14h, and GS here
+  # holds display memory) and no fortified library calls (there is no library).
+  -fno-pic -fno-pie -fcf-protection=none -fno-stack-protector -U_FORTIFY_SOURCE
   -mpreferred-stack-boundary=2 -fno-asynchronous-unwind-tables
   # Keep loops as loops: a loop turned into a memset call would need a library.
   -fno-tree-loop-distribute-patterns

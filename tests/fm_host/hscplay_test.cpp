@@ -98,7 +98,6 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         {{In("song.hsc"), "--wav", wav, "--frob"}, "--frob"},
         {{In("song.hsc"), "--wav", wav, "--seconds", "50000"}, "WAV"},  // past a WAV's 32-bit sizes
         {{In("song.hsc"), "--wav", wav, "--ticks", "800000"}, "WAV"},
-        {{"--wav", wav}, "FILE"},
         // The same file by another name; non-finite, malformed and huge numbers; streams.
         {{In("song.hsc"), "--wav", wav, "--opl-log", Out("./out.wav")}, "same file"},
         {{In("song.hsc"), "--opl-log", In("./song.hsc")}, "read"},
