@@ -21,7 +21,7 @@ void AddExportOptions(CLI::App& app, TitleCardOptions& options) {
                            ->type_name("DIR");
     for (auto* exporter : {ansi, ansi_cycle})
         for (const char* run_option : {"--headless", "--frames", "--dump", "--shot", "--key-at", "--no-sound", "--wav",
-                                       "--opl-log", "--song", "--opl", "--terminal"})
+                                       "--opl-log", "--dro", "--song", "--opl", "--terminal"})
             exporter->excludes(run_option);
 }
 
@@ -43,6 +43,9 @@ void AddTitleCardOptions(CLI::App& app, TitleCardOptions& options) {
     AddWavRateOption(app, run.card.files.wav_rate_hz, wav);
     AddOutputPathOption(app, "--opl-log", run.card.files.opl_log_path,
                         "write every OPL register write as a line TICK REG VAL");
+    AddOutputPathOption(app, "--dro", run.card.files.dro_path,
+                        "write every OPL register write as a DOSBox raw OPL capture (.dro 2.0), timed in ms")
+        ->type_name("FILE.dro");
     AddInputPathOption(app, "--song", run.card.song_path, "play this song module instead of the stored one");
     app.add_option("--opl", run.card.emulator, "the OPL2 emulator: " + hw::model::OplEmulatorList())
         ->type_name("NAME")
