@@ -20,6 +20,12 @@ void CatchStopSignals();
 // The first signal caught, 0 for none.
 int CaughtStopSignal();
 
+// `signal_number` is how this run is meant to end (SIGTERM, for a screensaver's
+// hack): it ends the run like the others, but the process then ends with the
+// run's exit code, 0, instead of by the signal.
+void EndNormallyOn(int signal_number);
+bool EndsNormally(int signal_number);
+
 // Ends the process once every file is settled: by the stop signal caught, if
 // one was, its handler reset and the signal raised again; else with
 // `exit_code`, or 1 with one line on stderr if what was written to stdout did

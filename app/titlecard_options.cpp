@@ -37,7 +37,11 @@ void AddTitleCardOptions(CLI::App& app, TitleCardOptions& options) {
     ShowRun& run = options.run;
     AddCommonOptions(app, run.common);
     AddFrameListOption(app, "--key-at", run.key_at, "press the space bar as retrace F begins (repeatable)");
-    app.add_flag("--no-sound", run.card.no_sound, "no FM card answers: the card is shown without music");
+    CLI::Option* no_sound =
+        app.add_flag("--no-sound", run.card.no_sound, "no FM card answers: the card is shown without music");
+    app.add_flag("--sound", run.card.sound,
+                 "play the music in a screensaver's window too (--root, --window-id), where it is silent otherwise")
+        ->excludes(no_sound);
     CLI::Option* wav =
         AddOutputPathOption(app, "--wav", run.card.files.wav_path, "write what the FM card played as a 16-bit PCM WAV");
     AddWavRateOption(app, run.card.files.wav_rate_hz, wav);

@@ -118,9 +118,15 @@ RunResult StopProgramWhenFileAppears(const std::string& program, const std::vect
 
 RunResult RunProgramAlongside(const std::string& program, const std::vector<std::string>& args,
                               const std::vector<std::string>& env_changes, const std::function<void()>& meanwhile) {
+    return RunProgramAlongside(program, args, env_changes, [&meanwhile](pid_t) { meanwhile(); });
+}
+
+RunResult RunProgramAlongside(const std::string& program, const std::vector<std::string>& args,
+                              const std::vector<std::string>& env_changes,
+                              const std::function<void(pid_t pid)>& meanwhile) {
     Child child(program, args, env_changes);
     if (!child.started) return {};
-    meanwhile();
+    meanwhile(child.pid);
     // Ten seconds to end after that; a program that hangs is killed and fails the test.
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     siginfo_t info{};
