@@ -5,6 +5,7 @@
 #include <complex>
 #include <cstring>
 
+#include "tests/support/fft.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -32,27 +33,6 @@ std::vector<double> Levels(const std::vector<int16_t>& samples) {
         levels.push_back(10 * std::log10(sum / LevelWindow / (32768.0 * 32768.0) + 1e-12));
     }
     return levels;
-}
-
-void Fft(std::vector<std::complex<double>>& a) {
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> step = std::polar(1.0, -2 * M_PI / double(len));
-        for (size_t i = 0; i < n; i += len) {
-            std::complex<double> w = 1;
-            for (size_t k = 0; k < len / 2; ++k, w *= step) {
-                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-            }
-        }
-    }
 }
 
 }  // namespace
