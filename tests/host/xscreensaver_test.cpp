@@ -35,7 +35,9 @@ constexpr const char* Timeout = "/usr/bin/timeout";
 std::vector<std::string> AsUser(const std::string& home, const std::string& display, std::vector<std::string> words) {
     std::vector<std::string> line;
     if (geteuid() == 0) line = {Setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
-    line.insert(line.end(), {"/usr/bin/env", "HOME=" + home, "DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"});
+    // The X libraries keep some allocations to the end, which a sanitizer build would report as the hack's leaks.
+    line.insert(line.end(), {"/usr/bin/env", "HOME=" + home, "DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                             "ASAN_OPTIONS=detect_leaks=0"});
     line.insert(line.end(), words.begin(), words.end());
     return line;
 }
