@@ -56,6 +56,7 @@ TEST(Options, BadCommandLinesAreRefusedBeforeAnythingIsWritten) {
         {{"--scale", "0x2"}, "--scale"},
         {{"--scale", "nan"}, "--scale"},
         {{"extra"}, "extra"},
+        {{"--pacing-log", "@/pacing.log"}, "--pacing-log"},  // nothing is paced headless
     };
     for (const std::string& program : Programs()) {
         for (const Case& c : cases) {
@@ -77,13 +78,22 @@ TEST(Options, BadCommandLinesAreRefusedBeforeAnythingIsWritten) {
     }
 }
 
+// Root may write anywhere: where the tests run as root, the program runs as
+// nobody, in a folder nobody may enter.
 TEST(Options, FolderWithoutWriteRightIsRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     TempFolder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
     ASSERT_EQ(mkdir((folder / "ro").c_str(), 0555), 0);
-    RunResult run = RunProgram(STANDIN_PATH, {"--headless", "--dump", "1:" + (folder / "ro/d")});
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    std::vector<std::string> args{"--headless", "--dump", "1:" + (folder / "ro/d")};
+    std::string program = STANDIN_PATH;
+    if (geteuid() == 0) {
+        args.insert(args.begin(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups", program});
+        program = "/usr/bin/setpriv";
+    }
+    RunResult run = RunProgram(program, args);
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find("ro/d: cannot create: Permission denied"), std::string::npos) << run.err;
+    EXPECT_TRUE(ListFolder(folder / "ro").empty());
 }
 
 TEST(Options, HelpNamesEveryOptionAndExitsZero) {
