@@ -37,6 +37,8 @@ normalised:
     movb %dl, drive
 
     // Extended reads: AH=41h answers BX = AA55h and bit 0 of CX (packet access).
+    // A test build leaves them out, to read a hard disk by its geometry.
+#ifndef BOOT_BY_GEOMETRY_ONLY
     movb $0x41, %ah
     movw $0x55AA, %bx
     int $0x13
@@ -45,6 +47,7 @@ normalised:
     jne geometry
     testb $1, %cl
     jnz load
+#endif
 
 geometry:
     movb $0x08, %ah
