@@ -39,20 +39,31 @@ void FindFrames(std::vector<IntroCapture>& captures, const FrameIndex& before, c
 }
 
 void FindViewsBeforeTheRetrace(std::vector<IntroCapture>& captures, const std::string& program,
-                               std::optional<int> esc_at) {
+                               std::optional<int> esc_at, int width) {
     for (size_t i = 0; i < captures.size(); ++i) {
         IntroCapture& capture = captures[i];
         if (!capture.frames.empty()) continue;
         auto [low, high] = NeighbourFrames(captures, i);
         if (high < low) continue;
         std::map<int, Picture> views =
-            IntroViewsBeforeTheRetrace(program, low, high, capture.after_escape ? esc_at : std::nullopt);
+            IntroViewsBeforeTheRetrace(program, low, high, capture.after_escape ? esc_at : std::nullopt, width);
         for (const auto& [frame, view] : views)
             if (view == capture.picture) {
                 capture.before_retrace = frame;
                 break;
             }
     }
+}
+
+void KeepTheProgramsCaptures(std::vector<IntroCapture>& captures) {
+    auto shows_frame = [](const IntroCapture& c) { return !c.frames.empty(); };
+    auto first = std::find_if(captures.begin(), captures.end(), shows_frame);
+    auto last = std::find_if(captures.rbegin(), captures.rend(), shows_frame).base();
+    if (first >= last) {
+        captures.clear();
+        return;
+    }
+    captures = std::vector<IntroCapture>(first, last);
 }
 
 int AssignIncreasingFrames(std::vector<IntroCapture>& captures) {
@@ -67,7 +78,7 @@ int AssignIncreasingFrames(std::vector<IntroCapture>& captures) {
         if (!capture.assigned && capture.before_retrace && *capture.before_retrace >= last)
             capture.assigned = *capture.before_retrace;
         if (capture.assigned) last = capture.assigned;
-        missing += capture.assigned == 0;
+        missing += capture.assigned == 0 && !capture.superseded;
     }
     return missing;
 }
@@ -76,7 +87,8 @@ std::string DescribeCaptures(const std::vector<IntroCapture>& captures) {
     std::ostringstream text;
     for (size_t i = 0; i < captures.size(); ++i) {
         const IntroCapture& capture = captures[i];
-        text << "capture " << i << (capture.after_escape ? " (after ESC)" : "") << ": ";
+        text << "capture " << i << (capture.after_escape ? " (after ESC)" : "")
+             << (capture.superseded ? " (taken again)" : "") << ": ";
         if (!capture.frames.empty())
             text << "frames " << FirstFrameOf(capture) << "-" << LastFrameOf(capture);
         else if (capture.before_retrace)

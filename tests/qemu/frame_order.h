@@ -18,6 +18,10 @@ struct IntroCapture {
     std::vector<int> frames;              // the host frames it equals
     std::optional<int> before_retrace;    // else the frame whose view before the next retrace it equals
     int assigned = 0;                     // the frame given to it in the increasing order, 0: none
+    // A screenshot of a window may catch it between two of the emulator's
+    // drawing steps; one that shows no frame is taken again at once, and the
+    // second stands for it.
+    bool superseded = false;
 };
 
 // Looks each capture up in `index` (the frames that do not depend on ESC for the
@@ -27,10 +31,14 @@ void FindFrames(std::vector<IntroCapture>& captures, const FrameIndex& before, c
 // For the captures no frame equals: the views before the retrace of the frames
 // between the frames of their neighbours.
 void FindViewsBeforeTheRetrace(std::vector<IntroCapture>& captures, const std::string& program,
-                               std::optional<int> esc_at);
+                               std::optional<int> esc_at, int width = IntroWidth);
+
+// Leaves out the captures before the first that shows a frame and after the
+// last (the machine's own screens before the program starts and after it ends).
+void KeepTheProgramsCaptures(std::vector<IntroCapture>& captures);
 
 // Gives every capture the first of its frames not before the last one given;
-// the number of captures left without a frame.
+// the number of captures left without a frame (superseded ones not counted).
 int AssignIncreasingFrames(std::vector<IntroCapture>& captures);
 
 // One line a capture, for a failure's message.

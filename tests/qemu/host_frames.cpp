@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int IntroWidth = 640;
 constexpr int IntroHeight = 400;
 constexpr int BytesPerRow = 80;
 constexpr size_t PlaneBytes = 65536;
@@ -65,7 +64,7 @@ const std::vector<int>& FrameIndex::FramesShowing(const Picture& picture) const 
     return found == frames_.end() ? none : found->second;
 }
 
-FrameIndex IntroFrames(const std::string& program, int first, int last, std::optional<int> esc_at) {
+FrameIndex IntroFrames(const std::string& program, int first, int last, std::optional<int> esc_at, int width) {
     TempFolder folder(InMemory);
     std::vector<std::string> args = IntroArguments(last, esc_at);
     for (int frame = first; frame <= last; ++frame)
@@ -73,13 +72,15 @@ FrameIndex IntroFrames(const std::string& program, int first, int last, std::opt
     FrameIndex index;
     if (RunProgram(program, args).exit_code != 0) return index;
     std::vector<Picture> pictures(size_t(last - first + 1));
-    InParallel(first, last, [&](int frame) { pictures[size_t(frame - first)] = FromHostPng(ReadFile(ShotName(folder, frame))); });
+    InParallel(first, last, [&](int frame) {
+        pictures[size_t(frame - first)] = Crop(FromHostPng(ReadFile(ShotName(folder, frame))), 0, 0, width, IntroHeight);
+    });
     for (int frame = first; frame <= last; ++frame) index.Add(frame, pictures[size_t(frame - first)]);
     return index;
 }
 
 std::map<int, Picture> IntroViewsBeforeTheRetrace(const std::string& program, int first, int last,
-                                                  std::optional<int> esc_at) {
+                                                  std::optional<int> esc_at, int width) {
     TempFolder folder(InMemory);
     std::vector<std::string> args = IntroArguments(last + 1, esc_at);
     auto dump_name = [&](int frame) { return folder / ("f" + std::to_string(frame) + ".dmp"); };
@@ -93,7 +94,7 @@ std::map<int, Picture> IntroViewsBeforeTheRetrace(const std::string& program, in
         const std::string& now = dumps[size_t(frame - first)];
         const std::string& next = dumps[size_t(frame - first + 1)];
         if (now.size() == StartOffset + 2 && next.size() == StartOffset + 2)
-            views[frame] = RenderPlanes(now, LatchedStart(next));
+            views[frame] = Crop(RenderPlanes(now, LatchedStart(next)), 0, 0, width, IntroHeight);
     }
     return views;
 }

@@ -25,15 +25,18 @@ private:
     std::unordered_map<uint64_t, std::vector<int>> frames_;
 };
 
-// sphereintro's frames first to last, with ESC pressed at `esc_at` when given.
-FrameIndex IntroFrames(const std::string& program, int first, int last, std::optional<int> esc_at);
+// sphereintro's frames first to last, with ESC pressed at `esc_at` when given;
+// the pictures' first `width` columns (a window that shows fewer than 640).
+constexpr int IntroWidth = 640;
+FrameIndex IntroFrames(const std::string& program, int first, int last, std::optional<int> esc_at,
+                       int width = IntroWidth);
 
 // What a VGA that applies a new display start address at once, not at the next
 // retrace, shows after the program has set the address for frame n + 1 and
 // before that retrace: the memory and colours of frame n from the start address
 // of frame n + 1. For each frame n from first to last.
 std::map<int, Picture> IntroViewsBeforeTheRetrace(const std::string& program, int first, int last,
-                                                  std::optional<int> esc_at);
+                                                  std::optional<int> esc_at, int width = IntroWidth);
 
 // The frame at which the intro ends by itself after ESC at `esc_at` (its last
 // display frame), from the host's --trace.

@@ -51,7 +51,7 @@ IntroRun RunIntro(QemuPc& pc, const FrameIndex& before) {
         Picture screen = pc.Screendump();
         bool send_escape = false;
         if (screen.width == IntroWidth) {
-            IntroCapture capture{screen, run.escape_seen_at != 0, {}, {}, 0};
+            IntroCapture capture{screen, run.escape_seen_at != 0, {}, {}, 0, false};
             const std::vector<int>& frames = before.FramesShowing(screen);
             if (!run.escape_seen_at && !frames.empty() && frames.front() >= EscapeFrom) {
                 run.escape_seen_at = frames.front();
