@@ -18,9 +18,9 @@ struct IntroCapture {
     std::vector<int> frames;              // the host frames it equals
     std::optional<int> before_retrace;    // else the frame whose view before the next retrace it equals
     int assigned = 0;                     // the frame given to it in the increasing order, 0: none
-    // A screenshot of a window may catch it between two of the emulator's
-    // drawing steps; one that shows no frame is taken again at once, and the
-    // second stands for it.
+    // Taken again a moment later, by a test whose look may fall while the
+    // program or the emulator is drawing: if this one shows no frame, the next
+    // stands for it.
     bool superseded = false;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "tests/qemu/frame_order.h"
@@ -23,6 +24,7 @@ constexpr int FlyFrames = 200;
 constexpr int ClosingFrames = 206;
 constexpr int EscapeLatencyFrames = 4;
 constexpr auto CaptureEvery = std::chrono::milliseconds(150);
+constexpr auto SecondLookAfter = std::chrono::milliseconds(3);
 
 // "pic0: irr=00 imr=ba isr=00 ..." (QEMU's monitor): the first controller's mask.
 int MasterPicMask(QemuPc& pc) {
@@ -41,28 +43,45 @@ struct IntroRun {
     bool restarted = false;
 };
 
-// Captures until the program has ended, sending ESC at the first capture in a
-// typed page; then the exit screen, and a key.
+// One look at the screen with the VM paused; nothing once the program has left
+// graphics mode.
+std::optional<Picture> Look(QemuPc& pc) {
+    if (!pc.Pause()) return std::nullopt;
+    Picture screen = pc.Screendump();
+    if (screen.width != IntroWidth) return std::nullopt;
+    return screen;
+}
+
+// Captures until the program has ended, sending ESC after the first capture in
+// a typed page; then the exit screen, and a key. Each capture is two looks a
+// moment apart: a pause can fall while the program draws (after a retrace,
+// before its next wait), where the screen is no frame; the second look then
+// stands for the first.
 IntroRun RunIntro(QemuPc& pc, const FrameIndex& before) {
     IntroRun run;
     while (pc.process().Running() && pc.DebugConsole().find("exit code") == std::string::npos) {
         std::this_thread::sleep_for(CaptureEvery);
-        if (!pc.Pause()) break;
-        Picture screen = pc.Screendump();
         bool send_escape = false;
-        if (screen.width == IntroWidth) {
-            IntroCapture capture{screen, run.escape_seen_at != 0, {}, {}, 0, false};
-            const std::vector<int>& frames = before.FramesShowing(screen);
-            if (!run.escape_seen_at && !frames.empty() && frames.front() >= EscapeFrom) {
-                run.escape_seen_at = frames.front();
-                run.mask_during_show = MasterPicMask(pc);
-                send_escape = true;
+        for (int look = 1; look <= 2; ++look) {
+            if (look == 2) std::this_thread::sleep_for(SecondLookAfter);
+            std::optional<Picture> screen = Look(pc);
+            if (screen) {
+                IntroCapture capture{*screen, run.escape_seen_at != 0, {}, {}, 0, look == 1};
+                const std::vector<int>& frames = before.FramesShowing(*screen);
+                if (!run.escape_seen_at && !frames.empty() && frames.front() >= EscapeFrom) {
+                    run.escape_seen_at = frames.front();
+                    run.mask_during_show = MasterPicMask(pc);
+                    send_escape = true;
+                }
+                run.captures.push_back(capture);
             }
-            run.captures.push_back(capture);
+            pc.Resume();
+            // QEMU drops input while the VM is stopped.
+            if (send_escape) {
+                pc.SendKey("esc");
+                break;
+            }
         }
-        pc.Resume();
-        // QEMU drops input while the VM is stopped.
-        if (send_escape) pc.SendKey("esc");
     }
     run.debug_console = pc.DebugConsole();
     pc.Pause();
@@ -114,8 +133,11 @@ TEST(QemuIntro, CapturesAreHostFramesInOrderAndEscEndsTheShow) {
     EXPECT_EQ(AssignIncreasingFrames(run.captures), 0) << DescribeCaptures(run.captures);
     int views = int(std::count_if(run.captures.begin(), run.captures.end(),
                                   [](const IntroCapture& c) { return c.frames.empty() && c.before_retrace; }));
+    int drawing = int(std::count_if(run.captures.begin(), run.captures.end(),
+                                    [](const IntroCapture& c) { return c.superseded && !c.assigned; }));
     RecordProperty("captures", int(run.captures.size()));
     RecordProperty("views_before_the_retrace", views);
+    RecordProperty("first_looks_while_drawing", drawing);
     RecordProperty("esc_at", esc_at);
 
     EXPECT_TRUE(SomeCaptureWithin(run.captures, 1, OpeningFrames)) << "the opening";
