@@ -22,8 +22,11 @@ constexpr int ControllerWaitReads = 0x10000;
 
 // INT 10h AH=03h: the cursor's column in DL.
 uint8_t CursorColumn() {
-    uint16_t dx;
-    asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp" : "=d"(dx) : "a"(uint16_t{0x0300}), "b"(uint16_t{0}) : "cx", "cc", "memory");
+    uint16_t ax = 0x0300, dx;
+    asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
+                 : "+a"(ax), "=d"(dx)
+                 : "b"(uint16_t{0})
+                 : "cx", "cc", "memory");
     return static_cast<uint8_t>(dx);
 }
 
