@@ -42,10 +42,10 @@ TEST(BochsIntro, WindowShotsAreHostFramesInOrderAndEscEndsTheShow) {
     ASSERT_TRUE(pc.WaitForOutput("sectors loaded", std::chrono::seconds(30))) << pc.log();
     std::vector<IntroCapture> captures;
     bool escaped = false;
-    while (pc.process().Running() && pc.Output().find("exit code") == std::string::npos) {
+    for (int moment = 0; pc.process().Running() && pc.Output().find("exit code") == std::string::npos; ++moment) {
         std::this_thread::sleep_for(CaptureEvery);
         for (int look = 1; look <= Looks; ++look) {
-            IntroCapture capture{pc.Grab(WindowWidth), escaped, {}, {}, 0, false};
+            IntroCapture capture{pc.Grab(WindowWidth), escaped, {}, {}, 0, moment};
             const FrameIndex& index = escaped ? after : before;
             capture.frames = index.FramesShowing(capture.picture);
             bool seen = !capture.frames.empty();
@@ -53,7 +53,6 @@ TEST(BochsIntro, WindowShotsAreHostFramesInOrderAndEscEndsTheShow) {
                 pc.TypeKey("Escape");
                 escaped = true;
             }
-            capture.superseded = !seen && look < Looks;
             captures.push_back(capture);
             if (seen) break;
         }
@@ -64,8 +63,7 @@ TEST(BochsIntro, WindowShotsAreHostFramesInOrderAndEscEndsTheShow) {
     FindViewsBeforeTheRetrace(captures, SPHEREINTRO_BIN, HostEscape, WindowWidth);
     EXPECT_EQ(AssignIncreasingFrames(captures), 0) << DescribeCaptures(captures);
     RecordProperty("captures", int(captures.size()));
-    RecordProperty("taken_again", int(std::count_if(captures.begin(), captures.end(),
-                                                    [](const IntroCapture& c) { return c.superseded; })));
+    RecordProperty("moments", captures.empty() ? 0 : captures.back().moment + 1);
     RecordProperty("views_before_the_retrace",
                    int(std::count_if(captures.begin(), captures.end(),
                                      [](const IntroCapture& c) { return c.frames.empty() && c.before_retrace; })));

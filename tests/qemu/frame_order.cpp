@@ -67,7 +67,8 @@ void KeepTheProgramsCaptures(std::vector<IntroCapture>& captures) {
 }
 
 int AssignIncreasingFrames(std::vector<IntroCapture>& captures) {
-    int last = 0, missing = 0;
+    int last = 0;
+    std::map<int, bool> moment_seen;
     for (IntroCapture& capture : captures) {
         capture.assigned = 0;
         for (int frame : capture.frames)
@@ -78,17 +79,16 @@ int AssignIncreasingFrames(std::vector<IntroCapture>& captures) {
         if (!capture.assigned && capture.before_retrace && *capture.before_retrace >= last)
             capture.assigned = *capture.before_retrace;
         if (capture.assigned) last = capture.assigned;
-        missing += capture.assigned == 0 && !capture.superseded;
+        moment_seen[capture.moment] |= capture.assigned != 0;
     }
-    return missing;
+    return int(std::count_if(moment_seen.begin(), moment_seen.end(), [](const auto& m) { return !m.second; }));
 }
 
 std::string DescribeCaptures(const std::vector<IntroCapture>& captures) {
     std::ostringstream text;
     for (size_t i = 0; i < captures.size(); ++i) {
         const IntroCapture& capture = captures[i];
-        text << "capture " << i << (capture.after_escape ? " (after ESC)" : "")
-             << (capture.superseded ? " (taken again)" : "") << ": ";
+        text << "capture " << i << " at moment " << capture.moment << (capture.after_escape ? " (after ESC)" : "") << ": ";
         if (!capture.frames.empty())
             text << "frames " << FirstFrameOf(capture) << "-" << LastFrameOf(capture);
         else if (capture.before_retrace)

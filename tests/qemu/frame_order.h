@@ -18,10 +18,10 @@ struct IntroCapture {
     std::vector<int> frames;              // the host frames it equals
     std::optional<int> before_retrace;    // else the frame whose view before the next retrace it equals
     int assigned = 0;                     // the frame given to it in the increasing order, 0: none
-    // Taken again a moment later, by a test whose look may fall while the
-    // program or the emulator is drawing: if this one shows no frame, the next
-    // stands for it.
-    bool superseded = false;
+    // The moment it was taken at: a test whose look may fall while the program
+    // or the emulator is drawing takes several looks a moment, and a moment
+    // needs one look that shows a frame.
+    int moment = 0;
 };
 
 // Looks each capture up in `index` (the frames that do not depend on ESC for the
@@ -38,7 +38,7 @@ void FindViewsBeforeTheRetrace(std::vector<IntroCapture>& captures, const std::s
 void KeepTheProgramsCaptures(std::vector<IntroCapture>& captures);
 
 // Gives every capture the first of its frames not before the last one given;
-// the number of captures left without a frame (superseded ones not counted).
+// the number of moments left without a look that has a frame.
 int AssignIncreasingFrames(std::vector<IntroCapture>& captures);
 
 // One line a capture, for a failure's message.

@@ -53,20 +53,20 @@ std::optional<Picture> Look(QemuPc& pc) {
 }
 
 // Captures until the program has ended, sending ESC after the first capture in
-// a typed page; then the exit screen, and a key. Each capture is two looks a
-// moment apart: a pause can fall while the program draws (after a retrace,
-// before its next wait), where the screen is no frame; the second look then
-// stands for the first.
+// a typed page; then the exit screen, and a key. Each moment has two looks a few
+// milliseconds apart: a pause can fall while the program draws (after a
+// retrace, before its next wait), where the screen is no frame; one of the two
+// must show one.
 IntroRun RunIntro(QemuPc& pc, const FrameIndex& before) {
     IntroRun run;
-    while (pc.process().Running() && pc.DebugConsole().find("exit code") == std::string::npos) {
+    for (int moment = 0; pc.process().Running() && pc.DebugConsole().find("exit code") == std::string::npos; ++moment) {
         std::this_thread::sleep_for(CaptureEvery);
         bool send_escape = false;
         for (int look = 1; look <= 2; ++look) {
             if (look == 2) std::this_thread::sleep_for(SecondLookAfter);
             std::optional<Picture> screen = Look(pc);
             if (screen) {
-                IntroCapture capture{*screen, run.escape_seen_at != 0, {}, {}, 0, look == 1};
+                IntroCapture capture{*screen, run.escape_seen_at != 0, {}, {}, 0, moment};
                 const std::vector<int>& frames = before.FramesShowing(*screen);
                 if (!run.escape_seen_at && !frames.empty() && frames.front() >= EscapeFrom) {
                     run.escape_seen_at = frames.front();
@@ -134,10 +134,10 @@ TEST(QemuIntro, CapturesAreHostFramesInOrderAndEscEndsTheShow) {
     int views = int(std::count_if(run.captures.begin(), run.captures.end(),
                                   [](const IntroCapture& c) { return c.frames.empty() && c.before_retrace; }));
     int drawing = int(std::count_if(run.captures.begin(), run.captures.end(),
-                                    [](const IntroCapture& c) { return c.superseded && !c.assigned; }));
+                                    [](const IntroCapture& c) { return !c.assigned; }));
     RecordProperty("captures", int(run.captures.size()));
     RecordProperty("views_before_the_retrace", views);
-    RecordProperty("first_looks_while_drawing", drawing);
+    RecordProperty("looks_without_a_frame", drawing);
     RecordProperty("esc_at", esc_at);
 
     EXPECT_TRUE(SomeCaptureWithin(run.captures, 1, OpeningFrames)) << "the opening";
