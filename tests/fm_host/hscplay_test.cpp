@@ -17,6 +17,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -74,6 +76,8 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         nowhere[fm::OrderListOffset + p] = 0x80 + static_cast<uint8_t>(p);  // every entry a jump
     Write("nowhere.hsc", nowhere);
     fs::create_directory(inputs / "folder.hsc");
+    // Opening a FIFO for reading waits for a writer: it must be refused at once.
+    ASSERT_EQ(mkfifo(In("fifo.hsc").c_str(), 0600), 0);
     const std::string wav = Out("out.wav"), log = Out("out.log");
     struct Case {
         std::vector<std::string> args;
@@ -86,6 +90,8 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         {{In("header.hsc"), "--wav", wav}, "no pattern data"},
         {{In("huge.hsc"), "--wav", wav}, "larger than 65536"},
         {{In("folder.hsc"), "--wav", wav}, "folder.hsc"},
+        {{In("fifo.hsc"), "--info"}, "fifo.hsc: not a plain file"},
+        {{"/dev/zero", "--wav", wav}, "not a plain file"},
         {{In("nowhere.hsc"), "--wav", wav, "--opl-log", log}, "no playable position"},
         {{In("song.hsc"), "--wav", Out("no/such/folder.wav")}, "folder.wav"},
         {{In("song.hsc"), "--wav", wav, "--opl-log", Out("no/log")}, "no/log"},
