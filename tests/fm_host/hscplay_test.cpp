@@ -132,6 +132,27 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
     }
 }
 
+// A write that fails at the end of the run (the disk full, here a file-size
+// limit) is one line naming the file that failed, exit code 1, and no file.
+TEST_F(Hscplay, AFailedWriteNamesTheFileAndLeavesNothing) {
+    // The log alone is rendered with no emulator, as fast as the player runs.
+    const std::vector<std::string> outputs[] = {{"--wav", "--loops", "20"},
+                                                {"--opl-log", "--opl", "none", "--ticks", "100000"}};
+    for (const std::vector<std::string>& output : outputs) {
+        const std::string& option = output[0];
+        const std::string out = Out("out.file");
+        // A shell's ulimit -f limits every file the program writes to 100 blocks;
+        // ignoring SIGXFSZ makes the write that passes it fail with EFBIG instead.
+        std::vector<std::string> args = {"-c", "ulimit -f 100; trap '' XFSZ; exec \"$@\"", "bash", HSCPLAY_PATH,
+                                         In("song.hsc"), option, out};
+        args.insert(args.end(), output.begin() + 1, output.end());
+        RunResult r = RunProgram("/bin/bash", args);
+        EXPECT_EQ(r.exit_code, 1) << option << ": " << r.err;
+        EXPECT_EQ(r.err, "hscplay: " + out + ": cannot write: File too large\n") << option;
+        EXPECT_TRUE(OutputEmpty()) << option;
+    }
+}
+
 // A slip of the keyboard must not put a WAV or a log in place of the module.
 TEST_F(Hscplay, AnOutputNamingTheModuleItselfIsRefusedAndTheModuleKept) {
     const std::vector<uint8_t> song = MakeTestModule();
