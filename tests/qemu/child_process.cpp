@@ -8,31 +8,7 @@
 
 #include <thread>
 
-extern char** environ;
-
-namespace {
-
-std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        bool drop = false;
-        for (const std::string& change : changes) drop |= entry.rfind(change.substr(0, change.find('=')) + "=", 0) == 0;
-        if (!drop) env.push_back(entry);
-    }
-    for (const std::string& change : changes)
-        if (change.find('=') != std::string::npos) env.push_back(change);
-    return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (std::string& text : texts) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-}  // namespace
+#include "tests/support/child_environment.h"
 
 // fork and exec rather than posix_spawn: the child asks to be killed when the
 // test's process ends, so a test stopped by its time limit leaves no emulator.
@@ -41,7 +17,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
     : deadline_(std::chrono::steady_clock::now() + time_limit) {
     std::vector<std::string> args = argv;
     std::vector<std::string> env = ChangedEnvironment(env_changes);
-    std::vector<char*> arg_pointers = Pointers(args), env_pointers = Pointers(env);
+    std::vector<char*> arg_pointers = ExecPointers(args), env_pointers = ExecPointers(env);
     int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
     pid_t parent = getpid();
