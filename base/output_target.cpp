@@ -64,9 +64,9 @@ Result<OutputTarget> FindOutputTarget(const std::string& path) {
     // What the name reaches, links followed: /dev/stdout on a pipe is a FIFO here.
     struct stat reached {};
     if (::stat(path.c_str(), &reached) == 0) {
+        if (Status kind = RefuseKind(path, reached); !kind) return kind;
         if (const char* stream = StandardStreamOf(reached))
             return Failure(path + ": is this program's " + stream + ": outputs are written whole to files of their own");
-        if (Status kind = RefuseKind(path, reached); !kind) return kind;
     }
     std::string at = path;
     for (int links = 0; links <= MaxLinksFollowed; ++links) {
