@@ -74,8 +74,10 @@ void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options, const ShowProfi
     app.add_option("--scale", options.scale, "a window N times the picture's 4:3 size (640x480 or 720x540)")
         ->type_name("N")
         ->check(WholeNumberCheck(1, MaxScale));
+    // A headless run is not paced: there would be nothing to log.
     AddOutputPathOption(app, "--pacing-log", options.pacing_log,
-                        "write a line a display frame: frame, when due and when shown (microseconds)");
+                        "write a line a display frame: frame, when due and when shown (microseconds)")
+        ->excludes("--headless");
     app.add_flag("--close-at-end", options.close_at_end,
                  "close the window when the program ends instead of showing the screen it leaves");
     AddOutputPathOption(app, "--record", options.record,

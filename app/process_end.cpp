@@ -14,7 +14,9 @@ namespace app {
 
 namespace {
 
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// Ctrl-\ (SIGQUIT) is a stop a person types too: the files are completed first,
+// and its core dump, where one is made, comes after them.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT};
 
 volatile sig_atomic_t caught = 0;
 int normal_end = 0;  // the signal that is this run's ordinary end, 0 for none

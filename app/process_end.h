@@ -1,9 +1,9 @@
 // How the process ends, for every program, and the one place that turns a
 // problem into the program's message and exit code.
 //
-// The signals that end a run from outside: Ctrl-C (SIGINT), SIGTERM, SIGHUP (the
-// terminal went away) and SIGPIPE (stdout or stderr is a pipe nobody reads any
-// more). Each is caught as a flag that the run looks at; the run then completes
+// The signals that end a run from outside: Ctrl-C (SIGINT), Ctrl-\ (SIGQUIT),
+// SIGTERM, SIGHUP (the terminal went away) and SIGPIPE (stdout or stderr is a
+// pipe nobody reads any more). Each is caught as a flag that the run looks at; the run then completes
 // its files with what it made, like a frame limit does, and the process ends by
 // the same signal, its handler reset, so that a shell sees an interrupted program
 // (a loop of runs stops at the first Ctrl-C).

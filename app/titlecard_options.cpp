@@ -18,7 +18,8 @@ void AddExportOptions(CLI::App& app, TitleCardOptions& options) {
                                      "write the card's first screen as an ANSI art file and end");
     auto* ansi_cycle = app.add_option("--ansi-cycle", options.ansi_cycle_folder,
                                       "write the card's six screens as ANSI art files into DIR and end")
-                           ->type_name("DIR");
+                           ->type_name("DIR")
+                           ->check(PathCheck());
     for (auto* exporter : {ansi, ansi_cycle})
         for (const char* run_option : {"--headless", "--frames", "--dump", "--shot", "--key-at", "--no-sound", "--wav",
                                        "--opl-log", "--dro", "--song", "--opl", "--terminal"})

@@ -66,17 +66,22 @@ void AddLengthOptions(CLI::App& app, Lengths* lengths) {
 void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
     PlaybackOptions& options = line->playback;
     base::AddVersionFlag(app);
-    app.add_option("FILE", line->path, "the song module (without one, the stored song)")->type_name("FILE");
+    app.add_option("FILE", line->path, "the song module (without one, the stored song)")
+        ->type_name("FILE")
+        ->check(PathCheck());
     AddLengthOptions(app, lengths);
     CLI::Option* wav = app.add_option("--wav", options.files.wav_path,
                                       "write what the card plays to PATH (16-bit PCM WAV) instead of playing it")
-                           ->type_name("PATH");
+                           ->type_name("PATH")
+                           ->check(PathCheck());
     AddWavRateOption(app, options.files.wav_rate_hz, wav);
     app.add_option("--opl-log", options.files.opl_log_path, "write every OPL register write to PATH as 'TICK REG VAL'")
-        ->type_name("PATH");
+        ->type_name("PATH")
+        ->check(PathCheck());
     app.add_option("--dro", options.files.dro_path,
                    "write every OPL register write as a DOSBox raw OPL capture (.dro 2.0), timed in ms")
-        ->type_name("FILE.dro");
+        ->type_name("FILE.dro")
+        ->check(PathCheck());
     app.add_option("--opl", options.emulator,
                    "the OPL2 emulator: " + hw::model::OplEmulatorList() + " (default " +
                        std::string(hw::model::DefaultOplEmulator().name) +

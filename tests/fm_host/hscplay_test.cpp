@@ -17,6 +17,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -75,6 +77,8 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         nowhere[fm::OrderListOffset + p] = 0x80 + static_cast<uint8_t>(p);  // every entry a jump
     Write("nowhere.hsc", nowhere);
     fs::create_directory(inputs / "folder.hsc");
+    // Opening a FIFO for reading waits for a writer: it must be refused at once.
+    ASSERT_EQ(mkfifo(In("fifo.hsc").c_str(), 0600), 0);
     const std::string wav = Out("out.wav"), log = Out("out.log");
     struct Case {
         std::vector<std::string> args;
@@ -87,6 +91,8 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         {{In("header.hsc"), "--wav", wav}, "no pattern data"},
         {{In("huge.hsc"), "--wav", wav}, "larger than 65536"},
         {{In("folder.hsc"), "--wav", wav}, "folder.hsc"},
+        {{In("fifo.hsc"), "--info"}, "fifo.hsc: not a plain file"},
+        {{"/dev/zero", "--wav", wav}, "not a plain file"},
         {{In("nowhere.hsc"), "--wav", wav, "--opl-log", log}, "no playable position"},
         {{In("song.hsc"), "--wav", Out("no/such/folder.wav")}, "folder.wav"},
         {{In("song.hsc"), "--wav", wav, "--opl-log", Out("no/log")}, "no/log"},
@@ -126,6 +132,27 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "\n" << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << "\n" << r.err;
         EXPECT_TRUE(OutputEmpty()) << shown;
+    }
+}
+
+// A write that fails at the end of the run (the disk full, here a file-size
+// limit) is one line naming the file that failed, exit code 1, and no file.
+TEST_F(Hscplay, AFailedWriteNamesTheFileAndLeavesNothing) {
+    // The log alone is rendered with no emulator, as fast as the player runs.
+    const std::vector<std::string> outputs[] = {{"--wav", "--loops", "20"},
+                                                {"--opl-log", "--opl", "none", "--ticks", "100000"}};
+    for (const std::vector<std::string>& output : outputs) {
+        const std::string& option = output[0];
+        const std::string out = Out("out.file");
+        // A shell's ulimit -f limits every file the program writes to 100 blocks;
+        // ignoring SIGXFSZ makes the write that passes it fail with EFBIG instead.
+        std::vector<std::string> args = {"-c", "ulimit -f 100; trap '' XFSZ; exec \"$@\"", "bash", HSCPLAY_PATH,
+                                         In("song.hsc"), option, out};
+        args.insert(args.end(), output.begin() + 1, output.end());
+        RunResult r = RunProgram("/bin/bash", args);
+        EXPECT_EQ(r.exit_code, 1) << option << ": " << r.err;
+        EXPECT_EQ(r.err, "hscplay: " + out + ": cannot write: File too large\n") << option;
+        EXPECT_TRUE(OutputEmpty()) << option;
     }
 }
 
