@@ -67,6 +67,7 @@ const std::vector<PathOption>& PathTable() {
         {"sphereintro", "--record", {"--headless"}},
         {"titlecard", "--wav", {"--headless"}},
         {"titlecard", "--opl-log", {"--headless"}},
+        {"titlecard", "--dro", {"--headless"}},
         {"titlecard", "--song", {"--headless"}},
         {"titlecard", "--pacing-log", {}},
         {"titlecard", "--record", {"--headless"}},
@@ -75,6 +76,7 @@ const std::vector<PathOption>& PathTable() {
         {"hscplay", "FILE", {"--wav", "@/p.wav"}},
         {"hscplay", "--wav", {SONG_PATH}},
         {"hscplay", "--opl-log", {SONG_PATH}},
+        {"hscplay", "--dro", {SONG_PATH}},
     };
     return table;
 }
