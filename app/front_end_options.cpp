@@ -47,9 +47,12 @@ void AddScreensaverOptions(CLI::App& app, FrontEndOptions& options, const std::v
             screensaver->excludes(own_window);
         for (CLI::Option* other : presenters) screensaver->excludes(other);
     }
-    app.final_callback([&app, &window] {
+    // Headless, or on another presenter asked for, the program draws in no window.
+    app.final_callback([&app, &options, &window] {
         const char* given = std::getenv(ScreensaverWindowVariable);
-        if (window.id != 0 || given == nullptr || app.get_option("--headless")->count() > 0) return;
+        if (window.id != 0 || given == nullptr || app.get_option("--headless")->count() > 0 ||
+            !options.presenters.empty())
+            return;
         if (!ParseWindowId(given, &window.id))
             throw CLI::ValidationError(ScreensaverWindowVariable, "'" + std::string(given) + "' is not an X window id");
     });
