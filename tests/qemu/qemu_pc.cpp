@@ -42,7 +42,10 @@ std::vector<std::string> Arguments(const QemuSetup& setup, const TempFolder& fol
                                   "-qmp", "unix:" + folder / "qmp.sock" + ",server=on,wait=off",
                                   "-chardev", "file,id=debug,path=" + folder / "e9.txt",
                                   "-device", "isa-debugcon,iobase=0xe9,chardev=debug"};
-    if (setup.instruction_clock) args.insert(args.end(), {"-icount", InstructionClock});
+    // The virtual clock counts instructions, so the machine's time (its retraces,
+    // its timer ticks, its AdLib's recording) follows the guest's work, not the
+    // host's load.
+    args.insert(args.end(), {"-icount", InstructionClock});
     if (setup.adlib)
         args.insert(args.end(), {"-audiodev", "wav,id=sound,path=" + folder / "adlib.wav", "-device", "adlib,audiodev=sound"});
     std::vector<std::string> drive = DriveArguments(setup);

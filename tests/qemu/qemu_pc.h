@@ -25,9 +25,6 @@ struct QemuSetup {
     std::string image;
     BootDrive drive = BootDrive::Floppy;
     bool adlib = false;  // an AdLib at 388h, its sound in wav_path()
-    // The virtual clock counts instructions (-icount), so the machine's time
-    // follows the guest's work, not the host's load.
-    bool instruction_clock = true;
     std::chrono::seconds time_limit{150};
 };
 

@@ -23,7 +23,6 @@ namespace {
 constexpr double SongMs = 20000;
 constexpr double TickMs = 65536.0 / 1193182 * 1000;  // 54.9 ms
 constexpr double LooseRiseDb = 5.0;
-constexpr double MostOnsets = 0.9;
 constexpr double RefineMs = 100;                     // the offset's search about the first sounds
 constexpr int HostFrames = 1500;                     // 21.4 s of the card
 constexpr double BandsWithinDb = 40;                 // of the loudest: the bands compared
@@ -118,12 +117,10 @@ void ExpectBurpAndARestart(const CardRun& run) {
     EXPECT_TRUE(run.restarted);
 }
 
-// The clear onsets of each recording (a rise of 9 dB) have an onset of the other
+// Every clear onset of each recording (a rise of 9 dB) has an onset of the other
 // within a timer tick, found with a looser rise (5 dB): an attack near the
-// threshold may pass it in one recording and not in the other. QEMU records in
-// real time, and a host loaded by other work can make a gap in its recording,
-// whose end reads as an onset: one onset in ten may lie further off; a program
-// that played its notes on the wrong ticks or at another tempo moves most.
+// threshold may pass it in one recording and not in the other. A program that
+// played its notes on the wrong ticks or at another tempo moves most of them.
 void ExpectTheHostsOnsets(const CardRun& run, const Sound& host) {
     ASSERT_FALSE(host.samples.empty());
     ASSERT_EQ(run.sound.rate_hz, host.rate_hz);
@@ -150,8 +147,8 @@ void ExpectTheHostsOnsets(const CardRun& run, const Sound& host) {
     testing::Test::RecordProperty("worst_distance_ms", int(std::lround(worst)));
     std::string counts = std::to_string(host_onsets.size()) + " host onsets, " + std::to_string(qemu_onsets.size()) +
                          " in QEMU's recording, the furthest " + std::to_string(int(worst)) + " ms off";
-    EXPECT_GE(within_a_tick(from_host), MostOnsets) << counts;
-    EXPECT_GE(within_a_tick(from_qemu), MostOnsets) << counts;
+    EXPECT_EQ(within_a_tick(from_host), 1.0) << counts;
+    EXPECT_EQ(within_a_tick(from_qemu), 1.0) << counts;
     EXPECT_LE(Median(from_host), TickMs / 4) << counts;
 }
 
@@ -187,9 +184,8 @@ void ExpectTheHostsBandsTwiceAsLoud(const CardRun& run, const Sound& host) {
 TEST(QemuTitleCard, PicturesKeyAndSongAreTheHosts) {
     QemuSetup setup{TITLE_IMG};
     setup.adlib = true;
-    // QEMU's WAV recorder keeps real time: with the instruction clock its file
-    // does not follow the machine's time.
-    setup.instruction_clock = false;
+    // On the instruction clock the song's timing is the machine's own: a host
+    // loaded by other work cannot move a note in QEMU's recording.
     setup.time_limit = std::chrono::seconds(120);
     QemuPc pc(setup);
     ASSERT_TRUE(pc.ready()) << pc.log();
