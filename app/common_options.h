@@ -54,6 +54,10 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options);
 CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
                                 const std::string& description, uint32_t last = UINT32_MAX);
 
+// An option of one frame number at which something starts (--from): a frame after
+// --frames is refused like a --shot after it.
+CLI::Option* AddFrameOption(CLI::App& app, const std::string& name, uint32_t& frame, const std::string& description);
+
 // An option naming a file the program will write: checked like the paths of --dump.
 CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
                                  const std::string& description);

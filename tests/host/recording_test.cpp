@@ -1,84 +1,172 @@
-// --record: the video holds every display frame, pixel for pixel the --shot picture
-// of the same frame, at the display's exact rate, and the title card's sound is the
-// card's, sample for sample, in step with the pictures. Decoded with the ffmpeg
+// --record, what every kind holds: every display frame from --from on (in the
+// exact kinds pixel for pixel the --shot picture of the same frame) at the
+// display's exact rate, the title card's sound sample for sample in step with the
+// pictures, the screen DOS leaves held at the end as a window shows it; the file
+// written by the rules of every output; clear errors. Decoded with the ffmpeg
 // program; skipped where it is not installed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/host/decoded_video.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-const std::string Ffmpeg = "/usr/bin/ffmpeg";
-const std::string Ffprobe = "/usr/bin/ffprobe";
 constexpr size_t IntroFrameBytes = 640 * 400 * 3;
+constexpr size_t TextFrameBytes = 720 * 400 * 3;
+// Samples of the card before display frame n begins (frames of 900 x 449 dots at
+// 28.322 MHz, samples at 49716 Hz), as a WAV holds them from the card's start.
+uint64_t CardSamplesBeforeFrame(uint64_t frame) { return frame * 404100 * 49716 / 28322000; }
 
-// The file's pictures (or sound), decoded to raw RGB (or 16-bit samples) in `out`.
-void Decode(const std::string& file, const std::vector<std::string>& what, const std::string& out) {
-    std::vector<std::string> args{"-v", "error", "-i", file};
-    args.insert(args.end(), what.begin(), what.end());
-    args.insert(args.end(), {"-y", out});
-    RunResult run = RunProgram(Ffmpeg, args);
-    ASSERT_EQ(run.exit_code, 0) << run.err;
+std::string Frame(const std::string& video, size_t frame_bytes, size_t index) {
+    return video.substr(index * frame_bytes, frame_bytes);
 }
 
-std::string Probe(const std::string& file, const std::string& stream, const std::string& entry) {
-    RunResult run = RunProgram(Ffprobe, {"-v", "error", "-select_streams", stream, "-count_frames", "-show_entries",
-                                         "stream=" + entry, "-of", "default=nw=1:nk=1", file});
-    while (!run.out.empty() && run.out.back() == '\n') run.out.pop_back();
-    return run.out;
-}
-
-TEST(Recording, EveryFrameAsItsShotAtTheExactRate) {
-    if (!FileExists(Ffmpeg) || !FileExists(Ffprobe)) GTEST_SKIP() << "no ffmpeg to decode with";
+TEST(Recording, ExactKindsHoldEveryFrameAsItsShotAtTheExactRate) {
+    if (!HaveFfmpeg()) GTEST_SKIP() << "no ffmpeg to decode with";
     TempFolder folder;
-    const std::vector<int> shots{1, 100, 206, 240};
-    std::vector<std::string> args{"--headless", "--frames", "240", "--record", folder / "intro.mp4"};
-    auto shot_path = [&folder](int frame) { return folder / ("shot" + std::to_string(frame) + ".png"); };
-    for (int frame : shots) args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + shot_path(frame)});
-    RunResult run = RunProgram(SPHEREINTRO_PATH, args);
-    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<int> shots{100, 206, 240};
+    constexpr int From = 100;
+    for (const std::vector<std::string>& kind :
+         {std::vector<std::string>{"intro.mkv"}, std::vector<std::string>{"intro.mp4", "--lossless"}}) {
+        SCOPED_TRACE(kind[0]);
+        std::vector<std::string> args{"--headless", "--from", std::to_string(From), "--frames", "240",
+                                      "--record",   folder / kind[0]};
+        args.insert(args.end(), kind.begin() + 1, kind.end());
+        auto shot_path = [&folder](int frame) { return folder / ("shot" + std::to_string(frame) + ".png"); };
+        for (int frame : shots) args.insert(args.end(), {"--shot", std::to_string(frame) + ":" + shot_path(frame)});
+        RunResult run = RunProgram(SPHEREINTRO_PATH, args);
+        ASSERT_EQ(run.exit_code, 0) << run.err;
 
-    EXPECT_EQ(Probe(folder / "intro.mp4", "v:0", "nb_read_frames"), "240");
-    EXPECT_EQ(Probe(folder / "intro.mp4", "v:0", "r_frame_rate"), "125875/1796");  // 25.175 MHz / (800 x 449)
-    Decode(folder / "intro.mp4", {"-f", "rawvideo", "-pix_fmt", "rgb24"}, folder / "video.rgb");
-    std::string video = ReadFile(folder / "video.rgb");
-    ASSERT_EQ(video.size(), 240 * IntroFrameBytes);
-    for (int frame : shots) {
-        Decode(shot_path(frame), {"-f", "rawvideo", "-pix_fmt", "rgb24"}, shot_path(frame) + ".rgb");
-        std::string shot = ReadFile(shot_path(frame) + ".rgb");
-        EXPECT_TRUE(video.compare(size_t(frame - 1) * IntroFrameBytes, IntroFrameBytes, shot) == 0)
-            << "frame " << frame;
+        const std::string video = DecodePictures(folder / kind[0]);
+        ASSERT_EQ(video.size(), (240 - From + 1) * IntroFrameBytes);
+        for (int frame : shots)
+            EXPECT_TRUE(Frame(video, IntroFrameBytes, size_t(frame - From)) == DecodePng(shot_path(frame)))
+                << "frame " << frame;
     }
+    // 25.175 MHz / (800 x 449), stored exactly by the MP4's track clock.
+    EXPECT_EQ(Probe(folder / "intro.mp4", "v:0", "r_frame_rate"), "125875/1796");
+    EXPECT_EQ(Probe(folder / "intro.mp4", "v:0", "pix_fmt"), "gbrp");
 }
 
-TEST(Recording, TheCardsSoundInStepWithItsPictures) {
-    if (!FileExists(Ffmpeg) || !FileExists(Ffprobe) || !FileExists(TITLECARD_PATH)) GTEST_SKIP();
+// The card ends by itself: its frames and sound, then the screen DOS leaves ("- burp -"
+// and the cursor below it) for three seconds, the cursor on for 8 frames and off
+// for 8, in silence.
+TEST(Recording, TheCardsSoundInStepWithItsPicturesThenTheScreenItLeaves) {
+    if (!HaveFfmpeg()) GTEST_SKIP();
     TempFolder folder;
     RunResult run = RunProgram(TITLECARD_PATH, {"--headless", "--key-at", "100", "--record", folder / "card.mkv",
                                                 "--wav", folder / "card.wav"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "- burp -\r\n");
-    const std::string frames = Probe(folder / "card.mkv", "v:0", "nb_read_frames");
-    EXPECT_EQ(frames, "132");  // the key is seen at the end of the third 44-frame cycle
-    Decode(folder / "card.mkv", {"-map", "0:a", "-f", "s16le"}, folder / "sound.raw");
-    Decode(folder / "card.wav", {"-f", "s16le"}, folder / "wav.raw");
-    std::string sound = ReadFile(folder / "sound.raw");
-    std::string wav = ReadFile(folder / "wav.raw");
-    // The video starts with display frame 1: the WAV's first frame of samples
-    // (709 at 49716 Hz, played before retrace 1) is not in it; the rest is.
-    constexpr size_t SkippedBytes = 709 * 2;
-    ASSERT_EQ(sound.size() + SkippedBytes, wav.size());
-    EXPECT_TRUE(wav.compare(SkippedBytes, sound.size(), sound) == 0);
-    // The card's samples from the start of frame 1 to the end of frame 132 (frames of
-    // 900 x 449 dots at 28.322 MHz, samples at 49716 Hz): as long as the pictures.
-    auto samples_before_frame = [](uint64_t frame) { return frame * 404100 * 49716 / 28322000; };
-    EXPECT_EQ(sound.size() / 2, samples_before_frame(133) - samples_before_frame(1));
+    constexpr size_t CardFrames = 132;  // the key is seen at the end of the third 44-frame cycle
+    constexpr size_t HeldFrames = 210;  // 3 s at 70.087 frames a second
+    const std::string video = DecodePictures(folder / "card.mkv");
+    ASSERT_EQ(video.size(), (CardFrames + HeldFrames) * TextFrameBytes);
+
+    const std::string on = Frame(video, TextFrameBytes, CardFrames);
+    const std::string off = Frame(video, TextFrameBytes, CardFrames + 8);
+    EXPECT_NE(on, Frame(video, TextFrameBytes, CardFrames - 1));
+    EXPECT_NE(on, off);
+    for (size_t held = 0; held < HeldFrames; ++held)
+        EXPECT_TRUE(Frame(video, TextFrameBytes, CardFrames + held) == (held / 8 % 2 == 0 ? on : off)) << held;
+    // The two differ in the cursor's cell alone: row 1, column 0 (9x16 pixels).
+    for (size_t pixel = 0; pixel < on.size() / 3; ++pixel) {
+        const size_t x = pixel % 720, y = pixel / 720;
+        if (on.compare(pixel * 3, 3, off, pixel * 3, 3) != 0) {
+            EXPECT_TRUE(x < 9 && y >= 16 && y < 32) << x << "," << y;
+        }
+    }
+
+    // The video starts with display frame 1: the WAV's samples before it are not in
+    // it; the rest are, then silence to the end of the held screen.
+    const std::string sound = DecodeSound(folder / "card.mkv");
+    const std::string wav = DecodeSound(folder / "card.wav");
+    const size_t skipped = CardSamplesBeforeFrame(1) * 2;
+    ASSERT_EQ(sound.size(), (CardSamplesBeforeFrame(CardFrames + HeldFrames + 1) - CardSamplesBeforeFrame(1)) * 2);
+    ASSERT_LE(wav.size() - skipped, sound.size());
+    EXPECT_TRUE(sound.compare(0, wav.size() - skipped, wav, skipped) == 0);
+    EXPECT_EQ(sound.find_first_not_of('\0', wav.size() - skipped), std::string::npos);
+}
+
+// The intro's sign-off screen, 720 pixels of text in a 640-pixel video: held for
+// --end-hold S, and no further than --frames.
+TEST(Recording, TheEndingIsHeldAsAskedAndUpToTheFrameLimit) {
+    if (!HaveFfmpeg()) GTEST_SKIP();
+    TempFolder folder;
+    constexpr size_t IntroFrames = 1495;  // ESC held from the start: the intro's shortest run
+    constexpr size_t From = IntroFrames - 4;
+    struct Case {
+        std::vector<std::string> args;
+        size_t frames;  // after the intro's
+    };
+    for (const Case& c : {Case{{"--end-hold", "0"}, 0}, Case{{"--end-hold", "0.5"}, 35},
+                          Case{{"--frames", std::to_string(IntroFrames + 20)}, 20}}) {
+        std::vector<std::string> args{"--headless", "--esc-hold", "--record", folder / "intro.mkv",
+                                      "--from",     std::to_string(From)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult run = RunProgram(SPHEREINTRO_PATH, args);
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(Probe(folder / "intro.mkv", "v:0", "width"), "640");
+        const std::string video = DecodePictures(folder / "intro.mkv");
+        const size_t last = IntroFrames - From;  // the closing's last frame, all black
+        EXPECT_EQ(video.size(), (last + 1 + c.frames) * IntroFrameBytes) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(Frame(video, IntroFrameBytes, last).find_first_not_of('\0'), std::string::npos);
+        // The sign-off's light grey letters on black.
+        if (c.frames != 0) {
+            EXPECT_NE(Frame(video, IntroFrameBytes, last + 1).find(std::string(3, char(0xAA))), std::string::npos);
+        }
+    }
+}
+
+// Issue-17 rules for outputs hold for recordings: a link writes the file it names,
+// a replaced file keeps its mode (and, for root, its owner), a failed encoder
+// leaves the old file as it was and nothing beside it.
+TEST(Recording, TheFileFollowsTheRulesOfEveryOutput) {
+    if (!HaveFfmpeg()) GTEST_SKIP();
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "sub");
+    std::ofstream(folder / "sub/real.mkv") << "old";
+    ASSERT_EQ(::chmod((folder / "sub/real.mkv").c_str(), 0600), 0);
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t Nobody = 65534;
+    if (root) {
+        ASSERT_EQ(::chown((folder / "sub/real.mkv").c_str(), Nobody, Nobody), 0);
+    }
+    ASSERT_EQ(::symlink("sub/real.mkv", (folder / "rec.mkv").c_str()), 0);
+
+    RunResult run = RunProgram(TITLECARD_PATH, {"--headless", "--frames", "20", "--record", folder / "rec.mkv"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "rec.mkv"));
+    EXPECT_EQ(Probe(folder / "sub/real.mkv", "v:0", "codec_name"), "h264");
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "sub/real.mkv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, Nobody);
+    }
+    EXPECT_EQ(ListFolder(folder / "sub"), std::vector<std::string>{"real.mkv"});
+
+    // An encoder that fails: exit code 1, a line naming the file, the old file kept.
+    std::ofstream(folder / "ffmpeg") << "#!/bin/sh\ncat >/dev/null\necho 'no space left' >&2\nexit 1\n";
+    ASSERT_EQ(::chmod((folder / "ffmpeg").c_str(), 0755), 0);
+    const std::string before = ReadFile(folder / "sub/real.mkv");
+    RunResult failed = RunProgram(TITLECARD_PATH, {"--headless", "--frames", "20", "--record", folder / "rec.mkv"},
+                                  {"PATH=" + folder.path()});
+    EXPECT_EQ(failed.exit_code, 1);
+    EXPECT_NE(failed.err.find("rec.mkv: recording failed: ffmpeg: no space left"), std::string::npos) << failed.err;
+    EXPECT_EQ(ReadFile(folder / "sub/real.mkv"), before);
+    EXPECT_EQ(ListFolder(folder / "sub"), std::vector<std::string>{"real.mkv"});
 }
 
 TEST(Recording, ClearErrorsBeforeAnythingIsWritten) {
@@ -88,9 +176,28 @@ TEST(Recording, ClearErrorsBeforeAnythingIsWritten) {
     EXPECT_EQ(no_ffmpeg.exit_code, 2);
     EXPECT_NE(no_ffmpeg.err.find("ffmpeg"), std::string::npos) << no_ffmpeg.err;
     EXPECT_EQ(std::count(no_ffmpeg.err.begin(), no_ffmpeg.err.end(), '\n'), 1) << no_ffmpeg.err;
-    RunResult wrong_kind = RunProgram(SPHEREINTRO_PATH, {"--headless", "--frames", "5", "--record", folder / "a.avi"});
-    EXPECT_EQ(wrong_kind.exit_code, 2);
-    EXPECT_NE(wrong_kind.err.find(".mkv or .mp4"), std::string::npos) << wrong_kind.err;
+    struct Case {
+        std::string program;
+        std::vector<std::string> args;
+        std::string said;
+    };
+    for (const Case& c : {
+             Case{SPHEREINTRO_PATH, {"--record", folder / "a.avi"}, ".mp4, .mkv, .webp, .apng or .gif"},
+             Case{SPHEREINTRO_PATH, {"--record", folder / "a.gif", "--lossless"}, "--lossless is for .mp4"},
+             Case{SPHEREINTRO_PATH, {"--record", folder / "a.mp4", "--from", "9"}, "--from 9 comes after --frames 5"},
+             Case{SPHEREINTRO_PATH, {"--end-hold", "1"}, "--record"},
+             Case{TITLECARD_PATH, {"--record", folder / "a.gif", "--loop-cycle"}, "excludes --loop-cycle"},
+         }) {
+        std::vector<std::string> args{"--headless", "--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult run = RunProgram(c.program, args);
+        EXPECT_EQ(run.exit_code, 2) << c.said;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+    // Without --frames, a headless intro records its first cycle of 4573 frames, no more.
+    RunResult late = RunProgram(SPHEREINTRO_PATH, {"--headless", "--record", folder / "a.mkv", "--from", "5000"});
+    EXPECT_EQ(late.exit_code, 2);
+    EXPECT_NE(late.err.find("comes after the recording's last frame, 4573"), std::string::npos) << late.err;
     EXPECT_TRUE(ListFolder(folder.path()).empty());
 }
 
