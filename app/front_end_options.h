@@ -1,7 +1,8 @@
 // The options of the programs' live front ends and recordings: the window
 // (--fullscreen, --scale N, --pacing-log PATH, --close-at-end), the other
-// presenters a program can be shown on (--terminal), and --record FILE with what
-// it holds (--lossless, --from F, --end-hold S, --loop-cycle).
+// presenters a program can be shown on (--terminal), --record FILE with what
+// it holds (--lossless, --from F, --end-hold S, --loop-cycle), and the window
+// a screensaver gives (--root, --window-id ID, XSCREENSAVER_WINDOW).
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/shows/show_profile.h"
+#include "front/sdl/foreign_window.h"
 #include "output/video_recording.h"
 
 namespace app {
@@ -26,6 +28,9 @@ struct FrontEndOptions {
     double end_hold_seconds = 3;  // how long a recording holds the screen DOS leaves
     bool loop_cycle = false;      // one seamless cycle of the show
     std::set<std::string> presenters;  // the presenters' options given (--terminal)
+    // A screensaver's window to draw into: --window-id, else XSCREENSAVER_WINDOW
+    // (xscreensaver's window for its hack), else the root window with --root.
+    front::ForeignWindow screensaver_window;
 };
 
 void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options, const ShowProfile& profile);
@@ -34,8 +39,13 @@ void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options, const ShowProfi
 // of recording, or --lossless where the kind cannot be exact.
 base::Status CheckRecordingOptions(const FrontEndOptions& options);
 
+// An X window id as xscreensaver and xwininfo write it: 0x and hexadecimal
+// digits, or decimal; not 0, at most 32 bits.
+bool ParseWindowId(const std::string& text, uint64_t* id);
+
 // The recording's settings from the options, for a run whose frame limit is
 // `last_frame` (0: none); headless runs on a terminal show a progress line.
+
 output::RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, const ShowProfile& profile,
                                                bool headless, uint64_t last_frame);
 

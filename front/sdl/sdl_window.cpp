@@ -71,10 +71,16 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : settings_(settings) {
 SdlWindow::~SdlWindow() { Close(); }
 
 base::Status SdlWindow::CreateWindow() {
-    int width = 0, height = 0;
-    ChooseWindowSize(settings_.width, settings_.scale, &width, &height);
-    window_ = Sdl().CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_RESIZABLE);
+    if (settings_.foreign.any()) {
+        base::Result<SDL_Window*> adopted = AdoptWindow(settings_.foreign);
+        if (!adopted) return adopted.status();
+        window_ = *adopted;
+    } else {
+        int width = 0, height = 0;
+        ChooseWindowSize(settings_.width, settings_.scale, &width, &height);
+        window_ = Sdl().CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_RESIZABLE);
+    }
     if (!window_) return base::Failure(std::string("cannot open a window (") + Sdl().GetError() + ")");
     if (settings_.fullscreen) ToggleFullscreen();
     if (!PrepareSurface()) return base::Failure(std::string("cannot draw in the window (") + Sdl().GetError() + ")");
@@ -85,7 +91,10 @@ base::Status SdlWindow::CreateWindow() {
 
 void SdlWindow::Close() {
     if (canvas_) Sdl().FreeSurface(canvas_);
-    if (window_) Sdl().DestroyWindow(window_);
+    if (window_ && settings_.foreign.any())
+        ReleaseWindow(window_);
+    else if (window_)
+        Sdl().DestroyWindow(window_);
     canvas_ = nullptr;
     window_ = nullptr;
 }
@@ -127,6 +136,8 @@ void SdlWindow::Poll(std::vector<ViewerEvent>& events, std::chrono::milliseconds
     SDL_Event event;
     if (wait.count() > 0 && Sdl().WaitEventTimeout(&event, int(wait.count()))) HandleEvent(event, events);
     while (Sdl().PollEvent(&event)) HandleEvent(event, events);
+    // A window its owner destroyed: the show is over, as at a close.
+    if (settings_.foreign.any() && AdoptedWindowLost()) events.push_back({ViewerEvent::Kind::Close, {}});
     // Paused, no frame comes to show what a resize or an expose asks for.
     if (paused_ && redraw_all_) {
         DrawPicture();
@@ -146,6 +157,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event, std::vector<ViewerEvent>& ev
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (settings_.foreign.any()) return;  // the screensaver's keys, not the show's
             const SDL_Keysym& key = event.key.keysym;
             events.push_back({ViewerEvent::Kind::Key, ToPcKey(key.scancode, SDL_Keymod(key.mod),
                                                               event.type == SDL_KEYDOWN, event.key.repeat != 0)});
@@ -158,6 +170,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event, std::vector<ViewerEvent>& ev
 
 void SdlWindow::SetPaused(bool paused) {
     paused_ = paused;
+    if (settings_.foreign.any()) return;  // another program's title
     Sdl().SetWindowTitle(window_,
                          paused ? (settings_.title + " (paused: Pause goes on)").c_str() : settings_.title.c_str());
 }
@@ -228,6 +241,7 @@ Picture SdlWindow::OnScreen() const {
 }
 
 void SdlWindow::ToggleFullscreen() {
+    if (settings_.foreign.any()) return;  // its size is its owner's
     fullscreen_ = !fullscreen_;
     Sdl().SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Sdl().ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
