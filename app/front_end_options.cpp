@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common_options.h"
+#include "app/interrupt_stop.h"
 #include "app/presenters.h"
 
 namespace app {
@@ -156,6 +157,7 @@ output::RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, c
     settings.ending_height = profile.ending_height;
     settings.end_hold_frames = uint64_t(std::llround(options.end_hold_seconds * profile.frame_period.rate_hz()));
     settings.show_progress = headless && isatty(STDERR_FILENO);
+    settings.stop_caught = InterruptCaught;
     return settings;
 }
 

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +31,14 @@ constexpr int FirstFreeFd = 10;
 constexpr int PollIntervalMs = 5;
 // Room in each pipe, so the program seldom waits on the encoder.
 constexpr int PipeBufferBytes = 4 * 1024 * 1024;
+// After a stop signal the encoder has this long to take what is left and end
+// (ending a file takes it well under a second); one that has not is asked to end
+// (SIGTERM), then killed, each with this long to go.
+constexpr auto StopGrace = std::chrono::seconds(5);
+constexpr auto EndWait = std::chrono::seconds(2);
+// How often a wait on the encoder looks for a stop signal, which poll may miss
+// when it comes just before the wait.
+constexpr auto StopLookInterval = std::chrono::milliseconds(100);
 // ffmpeg takes names that look like "protocol:rest" as URLs: a file is named as one.
 constexpr char FileUrl[] = "file:";
 
@@ -113,6 +123,9 @@ base::Status VideoRecording::StartEncoder() {
     posix_spawnattr_destroy(&attributes);
     for (int fd : {encoder_video, encoder_audio, encoder_log})
         if (fd >= 0) ::close(fd);
+    // Through syscall: glibc 2.36's <sys/pidfd.h> lacks C++ linkage. Without one
+    // (a kernel before 5.3), the waits look at the encoder every StopLookInterval.
+    if (status == 0) ffmpeg_pidfd_ = int(::syscall(SYS_pidfd_open, ffmpeg_, 0));
     video_fd_ = video[0];
     audio_fd_ = audio[0];
     if (status != 0) {
@@ -189,6 +202,10 @@ void VideoRecording::Feed(const uint8_t* video, size_t video_size, bool drain_so
             return;
         }
         if (video_sent == video_size && (!drain_sound || audio_bytes_.empty())) return;
+        if (StopOverdue()) {
+            broken_ = true;
+            return;
+        }
         pollfd fds[2] = {{video_fd_, short(video_sent < video_size ? POLLOUT : 0), 0},
                          {audio_fd_, short(audio_bytes_.empty() ? 0 : POLLOUT), 0}};
         ::poll(fds, audio_fd_ < 0 ? 1 : 2, PollIntervalMs);
@@ -259,11 +276,47 @@ void VideoRecording::OnEnd(bool by_itself) {
     if (base::Status finished = Finish(); !finished) hw::model::Run().ReportFailure(finished);
 }
 
+// Whether a stop signal came longer ago than the encoder is given to end.
+bool VideoRecording::StopOverdue() {
+    if (!settings_.stop_caught || !settings_.stop_caught()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!stop_seen_) stop_seen_ = now;
+    return now - *stop_seen_ >= StopGrace;
+}
+
+// Whether ffmpeg ends within `timeout` (its status then reaped into `status`).
+// poll returns early for a signal, as waitpid under SA_RESTART would not.
+bool VideoRecording::EncoderEndsWithin(std::chrono::milliseconds timeout, int* status) {
+    if (::waitpid(ffmpeg_, status, WNOHANG) == ffmpeg_) return true;
+    pollfd ended{ffmpeg_pidfd_, POLLIN, 0};
+    ::poll(&ended, 1, int(timeout.count()));
+    return ::waitpid(ffmpeg_, status, WNOHANG) == ffmpeg_;
+}
+
+// Asks ffmpeg to end, then kills it, waiting a bounded time for each; one that
+// outlasts even SIGKILL (stuck in the kernel) is left to end after the program.
+void VideoRecording::StopEncoder() {
+    int status = 0;
+    ::kill(ffmpeg_, SIGTERM);
+    if (!EncoderEndsWithin(EndWait, &status)) {
+        ::kill(ffmpeg_, SIGKILL);
+        EncoderEndsWithin(EndWait, &status);
+    }
+    ffmpeg_ = 0;
+}
+
 base::Status VideoRecording::Finish() {
     for (int* fd : {&video_fd_, &audio_fd_})
         if (*fd >= 0) ::close(std::exchange(*fd, -1));
     int status = 0;
-    while (::waitpid(ffmpeg_, &status, 0) < 0 && errno == EINTR) {}
+    bool ended = false;
+    while (!(ended = EncoderEndsWithin(StopLookInterval, &status)) && !StopOverdue()) {}
+    if (!ended) {
+        StopEncoder();
+        Abandon();
+        return base::Failure(settings_.path + ": recording failed: ffmpeg did not finish within " +
+                             std::to_string(StopGrace.count()) + " s of the stop signal");
+    }
     ffmpeg_ = 0;
     const bool encoded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && frames_ > 0;
     if (encoded) {
@@ -282,11 +335,8 @@ base::Status VideoRecording::Finish() {
 void VideoRecording::Abandon() {
     for (int* fd : {&video_fd_, &audio_fd_, &log_fd_})
         if (*fd >= 0) ::close(std::exchange(*fd, -1));
-    if (ffmpeg_ != 0) {
-        int status = 0;
-        ::waitpid(ffmpeg_, &status, 0);
-        ffmpeg_ = 0;
-    }
+    if (ffmpeg_ != 0) StopEncoder();
+    if (ffmpeg_pidfd_ >= 0) ::close(std::exchange(ffmpeg_pidfd_, -1));
     file_.Abandon();
 }
 

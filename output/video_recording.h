@@ -6,7 +6,8 @@
 // 16-bit PCM on fd 3), into the kind of file the name chooses (recording_format.h).
 // The file follows the rules of every output (base/atomic_file.h): ffmpeg writes
 // the temporary file beside the target, which is synced and renamed into place
-// when the run ends, or removed.
+// when the run ends, or removed. A stop signal gives the encoder a few seconds to
+// take what is left and end; one that does not is stopped, and its file removed.
 //
 // Use:
 //     VideoRecording recording;
@@ -17,10 +18,12 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,6 +53,7 @@ struct RecordingSettings {
     int ending_height = 400;
     uint64_t end_hold_frames = 0;
     bool show_progress = false;  // a progress line on stderr (headless runs on a terminal)
+    std::function<bool()> stop_caught;  // whether a stop signal has come (none: never)
 };
 
 class VideoRecording : public hw::model::RunObserver {
@@ -81,6 +85,9 @@ private:
     void FeedPicture(std::span<const uint8_t> rgb, int width, int height);
     void RecordEnding();
     void PadSoundTo(uint64_t frame);
+    bool StopOverdue();
+    bool EncoderEndsWithin(std::chrono::milliseconds timeout, int* status);
+    void StopEncoder();
     base::Status Finish();
     void Abandon();
 
@@ -92,6 +99,8 @@ private:
     std::vector<uint8_t> fed_rgb_;  // what the encoder is fed, where it differs
     base::AtomicFile file_;
     pid_t ffmpeg_ = 0;
+    int ffmpeg_pidfd_ = -1;  // readable once ffmpeg has ended
+    std::optional<std::chrono::steady_clock::time_point> stop_seen_;  // when a stop signal was first seen
     int video_fd_ = -1;
     int audio_fd_ = -1;
     int log_fd_ = -1;  // ffmpeg's messages, for the error line

@@ -6,13 +6,17 @@
 // program; skipped where it is not installed.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/host/decoded_video.h"
@@ -167,6 +171,48 @@ TEST(Recording, TheFileFollowsTheRulesOfEveryOutput) {
     EXPECT_NE(failed.err.find("rec.mkv: recording failed: ffmpeg: no space left"), std::string::npos) << failed.err;
     EXPECT_EQ(ReadFile(folder / "sub/real.mkv"), before);
     EXPECT_EQ(ListFolder(folder / "sub"), std::vector<std::string>{"real.mkv"});
+}
+
+// An encoder that hangs, taking none of the pictures or all of them and then never
+// ending, and ignoring SIGTERM: a stop signal still ends the run. The encoder is
+// given a few seconds, then stopped and killed; the recording fails with a line
+// naming it, nothing is left under its name or beside it, and the program ends by
+// the signal. The fake is found first on PATH, as ffmpeg is.
+TEST(Recording, AStopSignalEndsEveryWaitOnAnEncoderThatHangs) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "bin");
+    std::filesystem::create_directories(folder / "out");
+    const std::string started = folder / "bin/started";
+    struct Case {
+        const char* takes;  // what the fake encoder reads before it hangs
+        int signal_number;
+    };
+    for (const Case& c : {Case{"", SIGTERM}, Case{"cat >/dev/null", SIGINT}, Case{"cat >/dev/null", SIGHUP}}) {
+        SCOPED_TRACE(std::string(c.takes) + " " + strsignal(c.signal_number));
+        std::filesystem::remove(started);
+        std::ofstream(folder / "bin/ffmpeg") << "#!/bin/sh\ntrap '' TERM INT HUP\n"
+                                             << c.takes << "\n: >" << started << "\nexec sleep 1000\n";
+        ASSERT_EQ(::chmod((folder / "bin/ffmpeg").c_str(), 0755), 0);
+        RunResult run = RunProgramAlongside(
+            SPHEREINTRO_PATH, {"--headless", "--frames", "20", "--record", folder / "out/r.mp4"},
+            {"PATH=" + (folder / "bin") + ":/usr/bin:/bin"},
+            [&](pid_t pid) {
+                for (int look = 0; look < 3000 && !std::filesystem::exists(started); ++look)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                ::kill(pid, c.signal_number);
+            },
+            60);
+        EXPECT_EQ(run.end_signal, c.signal_number) << run.err;
+        EXPECT_NE(run.err.find("r.mp4: recording failed: ffmpeg did not finish"), std::string::npos) << run.err;
+        EXPECT_TRUE(ListFolder(folder / "out").empty());
+    }
+    // ffmpeg itself, which ends once its input does: the recording is whole, as far as the run went.
+    if (!HaveFfmpeg()) return;
+    RunResult stopped = StopProgramWhenFileAppears(
+        SPHEREINTRO_PATH, {"--headless", "--record", folder / "out/r.mp4"}, folder / "out", ".partial-", SIGTERM);
+    EXPECT_EQ(stopped.end_signal, SIGTERM) << stopped.err;
+    EXPECT_EQ(ListFolder(folder / "out"), std::vector<std::string>{"r.mp4"});
+    EXPECT_FALSE(DecodePictures(folder / "out/r.mp4").empty());
 }
 
 TEST(Recording, ClearErrorsBeforeAnythingIsWritten) {
