@@ -122,6 +122,8 @@ std::vector<std::string> EncoderCommand(const RecordingFormat& format, const Enc
         case RecordingKind::Lossless:
             // x264's -qp 0 on RGB input: every pixel decodes as it went in; its fastest
             // preset codes a 640x400 frame in about a millisecond.
+            // The aspect is stored here too, so players show it at 4:3; the pixels stay as they are.
+            add({"-vf", "setsar=" + FourByThreeAspect(input.picture.width, input.picture.height)});
             add({"-c:v", "libx264rgb", "-qp", "0", "-preset", "ultrafast", "-threads", EncoderThreads});
             if (sound) add({"-c:a", Is(format, "mp4") ? "alac" : "flac"});
             break;

@@ -6,7 +6,8 @@
 //   sample aspect ratio, BT.709 colours in limited range; AAC sound at 48000 Hz;
 //   the index at the front, so it plays while it downloads.
 // - .mkv, or .mp4 with --lossless: exact, every pixel as --shot draws it (H.264 in
-//   its lossless RGB mode), the card's samples as they are (FLAC; ALAC in MP4).
+//   its lossless RGB mode), shown at 4:3 by its sample aspect ratio, the card's
+//   samples as they are (FLAC; ALAC in MP4).
 // - .webp, .apng, .gif: a loop for web pages, endless and without sound, its rows
 //   repeated to 4:3 (none of the three stores an aspect ratio) and every colour exact.
 #pragma once

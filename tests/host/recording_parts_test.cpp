@@ -1,5 +1,5 @@
 // The parts of a recording that need no encoder: pictures fitted to the size a
-// loop or a video takes, and the progress line's text.
+// loop or a video takes and the aspect each is shown at, and the progress line's text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "output/picture_fit.h"
+#include "output/recording_format.h"
 #include "output/recording_progress.h"
 
 namespace {
@@ -55,13 +56,71 @@ TEST(RecordedPicture, ColumnsAndRowsDroppedOrRepeatedAsTheirShareFalls) {
     EXPECT_EQ(same, Numbered(5, 4));
 }
 
+// What each kind is fed and how it is shown at 4:3: a video keeps the picture's
+// pixels and stores the sample aspect ratio (640x400 as 5:6, 720x400 as 20:27); a
+// loop's format stores none, so its rows are repeated to 4:3.
+TEST(RecordedPicture, EachKindIsShownAtFourByThree) {
+    struct Case {
+        const char* name;
+        bool lossless;
+        int width, height;
+        int fed_width, fed_height;
+        const char* aspect;  // the sample aspect ratio stored, "" for none
+    };
+    for (const Case& c : {
+             Case{"a.mp4", false, 640, 400, 640, 400, "setsar=5/6"},
+             Case{"a.mp4", false, 720, 400, 720, 400, "setsar=20/27"},
+             Case{"a.mp4", true, 640, 400, 640, 400, "setsar=5/6"},
+             Case{"a.mkv", false, 720, 400, 720, 400, "setsar=20/27"},
+             Case{"a.webp", false, 640, 400, 640, 480, ""},
+             Case{"a.APNG", false, 720, 400, 720, 540, ""},
+             Case{"a.gif", false, 640, 400, 640, 480, ""},
+         }) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.width));
+        base::Result<output::RecordingFormat> format = output::ChooseRecordingFormat(c.name, c.lossless);
+        ASSERT_TRUE(format);
+        const output::PictureSize fed = output::FedPictureSize(*format, c.width, c.height);
+        EXPECT_EQ(fed.width, c.fed_width);
+        EXPECT_EQ(fed.height, c.fed_height);
+        const std::vector<std::string> command =
+            output::EncoderCommand(*format, {fed, hw::model::GraphicsFrame, 0, 0}, 3, "file:out");
+        const auto filter = std::find(command.begin(), command.end(), "-vf");
+        const std::string filters = filter != command.end() ? *(filter + 1) : "";
+        EXPECT_NE(filters.find(c.aspect), std::string::npos) << filters;
+        // The shareable kind's 2x2 blocks keep the shape; a loop's rows make it 4:3.
+        EXPECT_EQ(filters.find("scale=iw*2:ih*2:flags=neighbor") != std::string::npos,
+                  format->kind == output::RecordingKind::Shareable);
+        if (*c.aspect == 0) {
+            EXPECT_EQ(filters.find("setsar"), std::string::npos) << filters;
+            EXPECT_EQ(fed.width * 3, fed.height * 4);
+        }
+    }
+}
+
 TEST(RecordingProgress, TheBarThePercentageTheSpeedAndTheTimeLeft) {
-    EXPECT_EQ(output::ProgressText("intro.mp4", 1143, 4573, 5.0, 70.0),
-              "recording intro.mp4 [####................]  24%  1143/4573 frames  3.3x real time  0:15 left");
-    EXPECT_EQ(output::ProgressText("intro.mp4", 0, 4573, 0.0, 70.0),
-              "recording intro.mp4 [....................]   0%  0/4573 frames  0.0x real time  -:-- left");
-    // Without the run's length: the frames and the speed alone.
-    EXPECT_EQ(output::ProgressText("card.mkv", 700, 0, 2.0, 70.0), "recording card.mkv  700 frames  5.0x real time");
+    struct Case {
+        const char* name;
+        uint64_t frames, total;
+        double seconds;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{"intro.mp4", 1143, 4573, 5.0,
+                  "recording intro.mp4 [####................]  24%  1143/4573 frames  3.3x real time  0:15 left"},
+             Case{"intro.mp4", 0, 4573, 0.0,
+                  "recording intro.mp4 [....................]   0%  0/4573 frames  0.0x real time  -:-- left"},
+             Case{"intro.mp4", 4573, 4573, 20.0,
+                  "recording intro.mp4 [####################] 100%  4573/4573 frames  3.3x real time  0:00 left"},
+             // The ending held past the count the run gave: full, not past it.
+             Case{"a.gif", 5000, 4573, 20.0,
+                  "recording a.gif [####################] 100%  4573/4573 frames  3.6x real time  0:00 left"},
+             // Slower than real time, an hour's recording: minutes past 59.
+             Case{"long.mkv", 700, 252000, 20.0,
+                  "recording long.mkv [....................]   0%  700/252000 frames  0.5x real time  119:40 left"},
+             // Without the run's length: the frames and the speed alone.
+             Case{"card.mkv", 700, 0, 2.0, "recording card.mkv  700 frames  5.0x real time"},
+         })
+        EXPECT_EQ(output::ProgressText(c.name, c.frames, c.total, c.seconds, 70.0), c.text);
 }
 
 }  // namespace
