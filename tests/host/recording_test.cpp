@@ -133,34 +133,61 @@ TEST(Recording, TheEndingIsHeldAsAskedAndUpToTheFrameLimit) {
     }
 }
 
-// Issue-17 rules for outputs hold for recordings: a link writes the file it names,
-// a replaced file keeps its mode (and, for root, its owner), a failed encoder
-// leaves the old file as it was and nothing beside it.
+// The rules of every output hold for recordings: a link writes the file it names,
+// a replaced file keeps its mode (and, for root, its owner), the file is synced
+// before it is renamed into place and its folder after (seen by strace, where it
+// is installed: ffmpeg's own writes, the MP4's index moved to the front among
+// them, must all be in the file the program syncs); a failed encoder leaves the
+// old file as it was and nothing beside it.
 TEST(Recording, TheFileFollowsTheRulesOfEveryOutput) {
     if (!HaveFfmpeg()) GTEST_SKIP();
+    std::string strace = RunProgram("/bin/sh", {"-c", "command -v strace"}).out;
+    if (!strace.empty()) strace.pop_back();  // its newline
+    const bool have_strace = !strace.empty();
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t Nobody = 65534;
+    for (const std::string kind : {"mkv", "mp4"}) {
+        SCOPED_TRACE(kind);
+        TempFolder folder;
+        const std::string real = folder / ("sub/real." + kind), link = folder / ("rec." + kind);
+        std::filesystem::create_directory(folder / "sub");
+        std::ofstream(real) << "old";
+        ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+        if (root) {
+            ASSERT_EQ(::chown(real.c_str(), Nobody, Nobody), 0);
+        }
+        ASSERT_EQ(::symlink(("sub/real." + kind).c_str(), link.c_str()), 0);
+
+        const std::vector<std::string> run_args{TITLECARD_PATH, "--headless", "--frames", "20", "--record", link};
+        std::vector<std::string> args{"-f", "-y", "-o", folder / "sys.log", "-e", "trace=fsync,rename"};
+        args.insert(args.end(), run_args.begin(), run_args.end());
+        RunResult run = have_strace ? RunProgram(strace, args)
+                                    : RunProgram(run_args[0], {run_args.begin() + 1, run_args.end()});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(Probe(real, "v:0", "codec_name"), "h264");
+        struct stat st {};
+        ASSERT_EQ(::stat(real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        if (root) {
+            EXPECT_EQ(st.st_uid, Nobody);
+        }
+        EXPECT_EQ(ListFolder(folder / "sub"), std::vector<std::string>{"real." + kind});
+        if (have_strace) {
+            const std::string log = ReadFile(folder / "sys.log");
+            const std::string sub = folder / "sub";
+            const size_t renamed = log.find("/real." + kind + "\") = 0");
+            ASSERT_NE(renamed, std::string::npos) << log;
+            EXPECT_LT(log.find("<" + sub + "/.real." + kind + ".partial-"), renamed) << log;  // fsync(fd</path>)
+            EXPECT_NE(log.find("fsync(", renamed), std::string::npos) << log;
+            EXPECT_NE(log.find("<" + sub + ">)", renamed), std::string::npos) << log;
+        }
+    }
+
     TempFolder folder;
     std::filesystem::create_directory(folder / "sub");
     std::ofstream(folder / "sub/real.mkv") << "old";
-    ASSERT_EQ(::chmod((folder / "sub/real.mkv").c_str(), 0600), 0);
-    const bool root = ::geteuid() == 0;
-    constexpr uid_t Nobody = 65534;
-    if (root) {
-        ASSERT_EQ(::chown((folder / "sub/real.mkv").c_str(), Nobody, Nobody), 0);
-    }
     ASSERT_EQ(::symlink("sub/real.mkv", (folder / "rec.mkv").c_str()), 0);
-
-    RunResult run = RunProgram(TITLECARD_PATH, {"--headless", "--frames", "20", "--record", folder / "rec.mkv"});
-    ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_TRUE(std::filesystem::is_symlink(folder / "rec.mkv"));
-    EXPECT_EQ(Probe(folder / "sub/real.mkv", "v:0", "codec_name"), "h264");
-    struct stat st {};
-    ASSERT_EQ(::stat((folder / "sub/real.mkv").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
-    if (root) {
-        EXPECT_EQ(st.st_uid, Nobody);
-    }
-    EXPECT_EQ(ListFolder(folder / "sub"), std::vector<std::string>{"real.mkv"});
-
     // An encoder that fails: exit code 1, a line naming the file, the old file kept.
     std::ofstream(folder / "ffmpeg") << "#!/bin/sh\ncat >/dev/null\necho 'no space left' >&2\nexit 1\n";
     ASSERT_EQ(::chmod((folder / "ffmpeg").c_str(), 0755), 0);
