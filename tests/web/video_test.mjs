@@ -152,13 +152,20 @@ try {
 
     for (const frame of r.shots) {
       const index = frame - r.from;
-      const drawn = await page.evaluate(async ({ seconds, width, height }) => {
+      const drawn = await page.evaluate(async ({ seconds, width, height, rateHz, index }) => {
         const video = document.querySelector('video');
         video.currentTime = seconds;
         await new Promise((ok) => { video.onseeked = ok; });
-        const shown = new VideoFrame(video);
-        const timestamp = shown.timestamp;
-        shown.close();
+        // On a loaded machine Chromium may say "seeked" while the element still holds
+        // the frame before: the frame it holds is looked at until it is the one sought.
+        let timestamp;
+        for (let look = 0; look < 100; ++look) {
+          const shown = new VideoFrame(video);
+          timestamp = shown.timestamp;
+          shown.close();
+          if (Math.round(timestamp * rateHz / 1e6) === index) break;
+          await new Promise((ok) => setTimeout(ok, 50));
+        }
         const canvas = document.querySelector('canvas');
         canvas.width = width;
         canvas.height = height;
@@ -168,7 +175,7 @@ try {
         let text = '';
         for (let at = 0; at < pixels.length; at += 0x8000) text += String.fromCharCode(...pixels.subarray(at, at + 0x8000));
         return { timestamp, pixels: btoa(text) };
-      }, { seconds: (index + 0.5) / r.rateHz, width: 2 * r.width, height: 2 * r.height });
+      }, { seconds: (index + 0.5) / r.rateHz, width: 2 * r.width, height: 2 * r.height, rateHz: r.rateHz, index });
       assert.equal(Math.round(drawn.timestamp * r.rateHz / 1e6), index, `${file}: the seek to frame ${frame} missed`);
       const distance = worstColourDistance(rawRgb(join(work, `${r.program}-${frame}.png`)), r.width, r.height,
         Buffer.from(drawn.pixels, 'base64'));
