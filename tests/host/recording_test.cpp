@@ -258,7 +258,9 @@ TEST(Recording, ClearErrorsBeforeAnythingIsWritten) {
              Case{SPHEREINTRO_PATH, {"--record", folder / "a.avi"}, ".mp4, .mkv, .webp, .apng or .gif"},
              Case{SPHEREINTRO_PATH, {"--record", folder / "a.gif", "--lossless"}, "--lossless is for .mp4"},
              Case{SPHEREINTRO_PATH, {"--record", folder / "a.mp4", "--from", "9"}, "--from 9 comes after --frames 5"},
-             Case{SPHEREINTRO_PATH, {"--end-hold", "1"}, "--record"},
+             Case{SPHEREINTRO_PATH, {"--end-hold", "1"}, "--end-hold requires --record"},
+             Case{SPHEREINTRO_PATH, {"--from", "2"}, "--from requires --record"},
+             Case{TITLECARD_PATH, {"--lossless"}, "--lossless requires --record"},
              Case{TITLECARD_PATH, {"--record", folder / "a.gif", "--loop-cycle"}, "excludes --loop-cycle"},
          }) {
         std::vector<std::string> args{"--headless", "--frames", "5"};
@@ -266,6 +268,16 @@ TEST(Recording, ClearErrorsBeforeAnythingIsWritten) {
         RunResult run = RunProgram(c.program, args);
         EXPECT_EQ(run.exit_code, 2) << c.said;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+    // --loop-cycle, which takes no --frames.
+    for (const auto& [args, said] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--record", folder / "a.webp", "--loop-cycle", "--from", "3"}, "--from excludes --loop-cycle"},
+             {{"--loop-cycle"}, "--loop-cycle requires --record"}}) {
+        std::vector<std::string> all{"--headless"};
+        all.insert(all.end(), args.begin(), args.end());
+        RunResult run = RunProgram(TITLECARD_PATH, all);
+        EXPECT_EQ(run.exit_code, 2) << said;
+        EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
     }
     // Without --frames, a headless intro records its first cycle of 4573 frames, no more.
     RunResult late = RunProgram(SPHEREINTRO_PATH, {"--headless", "--record", folder / "a.mkv", "--from", "5000"});
