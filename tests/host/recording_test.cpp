@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -161,7 +162,10 @@ TEST(Recording, TheFileFollowsTheRulesOfEveryOutput) {
         const std::vector<std::string> run_args{TITLECARD_PATH, "--headless", "--frames", "20", "--record", link};
         std::vector<std::string> args{"-f", "-y", "-o", folder / "sys.log", "-e", "trace=fsync,rename"};
         args.insert(args.end(), run_args.begin(), run_args.end());
-        RunResult run = have_strace ? RunProgram(strace, args)
+        // LeakSanitizer cannot run under ptrace: a sanitized build's leak check is left out there.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string no_leak_check = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
+        RunResult run = have_strace ? RunProgram(strace, args, {no_leak_check})
                                     : RunProgram(run_args[0], {run_args.begin() + 1, run_args.end()});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         EXPECT_TRUE(std::filesystem::is_symlink(link));
