@@ -20,6 +20,7 @@ struct RawFrameFiles {
     std::vector<std::string> shots;
     std::vector<const std::string*> output_paths;  // from AddOutputPathOption, checked too
     std::vector<std::pair<std::string, const std::vector<uint32_t>*>> frame_lists;  // from AddFrameListOption
+    std::vector<std::pair<std::string, const uint32_t*>> frame_options;             // from AddFrameOption
     const std::string* input = nullptr;                                             // from AddInputPathOption
 };
 
@@ -156,6 +157,11 @@ CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vec
     return app.add_option(name, frames, description)->type_name("F")->check(FrameNumberCheck(last))->take_all();
 }
 
+CLI::Option* AddFrameOption(CLI::App& app, const std::string& name, uint32_t& frame, const std::string& description) {
+    Raw(app).frame_options.emplace_back(name, &frame);
+    return app.add_option(name, frame, description)->type_name("F")->check(FrameNumberCheck());
+}
+
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     RawFrameFiles& raw = Raw(app);
     base::AddVersionFlag(app);
@@ -207,11 +213,14 @@ base::ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOpti
         return base::UsageProblem(read);
     if (base::Status read = ReadFrameFiles("--shot", raw.shots, options.frames, &options.shots); !read)
         return base::UsageProblem(read);
+    std::vector<std::pair<std::string, uint32_t>> frames_named;
     for (const auto& [name, frames] : raw.frame_lists)
-        for (uint32_t frame : *frames)
-            if (options.frames != 0 && frame > options.frames)
-                return base::UsageProblem(base::Failure(name + " " + std::to_string(frame) + " comes after --frames " +
-                                                        std::to_string(options.frames)));
+        for (uint32_t frame : *frames) frames_named.emplace_back(name, frame);
+    for (const auto& [name, frame] : raw.frame_options) frames_named.emplace_back(name, *frame);
+    for (const auto& [name, frame] : frames_named)
+        if (options.frames != 0 && frame > options.frames)
+            return base::UsageProblem(base::Failure(name + " " + std::to_string(frame) + " comes after --frames " +
+                                                    std::to_string(options.frames)));
     std::vector<std::string> paths;
     for (const auto* files : {&options.dumps, &options.shots})
         for (const FrameFile& file : *files) paths.push_back(file.path);

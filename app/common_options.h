@@ -54,6 +54,10 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options);
 CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
                                 const std::string& description, uint32_t last = UINT32_MAX);
 
+// An option of one frame number at which something starts (--from): a frame after
+// --frames is refused like a --shot after it.
+CLI::Option* AddFrameOption(CLI::App& app, const std::string& name, uint32_t& frame, const std::string& description);
+
 // A file or folder name as options take it: an empty name is refused, never
 // taken for an option left out; for CLI::Option::check.
 CLI::Validator PathCheck();

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "app/common_options.h"
+#include "app/interrupt_stop.h"
 #include "app/presenters.h"
 
 namespace app {
@@ -14,6 +16,45 @@ namespace app {
 namespace {
 
 constexpr int MaxScale = 8;
+constexpr double MaxEndHoldSeconds = 60;
+
+// What --help says of the kinds of recording, and of their sound where the program has some.
+std::string RecordingsHelp(bool sound) {
+    return std::string("Recordings (--record FILE) are chosen by the file's name:\n"
+                       "  .mp4  plays in every browser and player: H.264 High 4:2:0, each pixel a 2x2 block, shown at 4:3\n"
+                       "        by its sample aspect ratio, BT.709 colours in limited range") +
+           (sound ? "; AAC sound at 48000 Hz.\n" : ".\n") +
+           "  .mkv  exact: lossless H.264 in RGB, every pixel as --shot draws it" +
+           (sound ? ", FLAC sound at the card's\n        49716 Hz; .mp4 with --lossless is the same with ALAC sound.\n"
+                  : "; so is .mp4 with --lossless.\n") +
+           "  .webp .apng .gif  an endless loop without sound, rows repeated to 4:3, every colour exact. WebP\n"
+           "        and APNG keep every frame (delays of 14 and 15 ms); GIF every second frame (2 and 3 cs).\n"
+           "A recording holds the display frames from --from on; when the program ends by itself, the text\n"
+           "screen it leaves follows, its cursor blinking, for --end-hold seconds (up to --frames).";
+}
+
+void AddRecordingOptions(CLI::App& app, FrontEndOptions& options, const ShowProfile& profile) {
+    CLI::Option* record = AddOutputPathOption(app, "--record", options.record,
+                                              "record the run as a video or a loop, by the file's name (below)")
+                              ->type_name("FILE");
+    app.add_flag("--lossless", options.lossless, "make a .mp4 recording exact, as a .mkv always is")->needs(record);
+    CLI::Option* from =
+        AddFrameOption(app, "--from", options.from, "record from display frame F on (default 1)")->needs(record);
+    app.add_option("--end-hold", options.end_hold_seconds,
+                   "hold the screen the program leaves for S seconds at a recording's end (default 3; 0: none)")
+        ->type_name("S")
+        ->check(NumberCheck(0, MaxEndHoldSeconds))
+        ->needs(record);
+    if (profile.loop_frames != 0)
+        app.add_flag("--loop-cycle", options.loop_cycle,
+                     "record one cycle of the show, " + std::to_string(profile.loop_frames) +
+                         " display frames that loop without a seam")
+            ->needs(record)
+            ->excludes(from)
+            ->excludes("--frames");
+    const std::string help = RecordingsHelp(profile.has_card);
+    app.footer(app.get_footer().empty() ? help : app.get_footer() + "\n\n" + help);
+}
 
 // Where xscreensaver names the window it made for its hack.
 constexpr const char* ScreensaverWindowVariable = "XSCREENSAVER_WINDOW";
@@ -83,9 +124,7 @@ void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options, const ShowProfi
         ->excludes("--headless");
     app.add_flag("--close-at-end", options.close_at_end,
                  "close the window when the program ends instead of showing the screen it leaves");
-    AddOutputPathOption(app, "--record", options.record,
-                        "record every display frame and the sound as a lossless video (.mkv or .mp4)")
-        ->type_name("FILE.mkv");
+    AddRecordingOptions(app, options, profile);
     std::vector<CLI::Option*> presenters;
     for (const PresenterKind& kind : PresenterKinds()) {
         if (kind.option.empty() || !CanShow(kind, profile)) continue;
@@ -98,15 +137,27 @@ void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options, const ShowProfi
     AddScreensaverOptions(app, options, presenters);
 }
 
+base::Status CheckRecordingOptions(const FrontEndOptions& options) {
+    if (options.record.empty()) return {};
+    return output::ChooseRecordingFormat(options.record, options.lossless).status();
+}
+
 output::RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, const ShowProfile& profile,
-                                               bool headless, uint64_t total_frames) {
+                                               bool headless, uint64_t last_frame) {
     output::RecordingSettings settings;
     settings.path = options.record;
+    settings.lossless = options.lossless;
     settings.width = profile.picture_width;
     settings.height = profile.picture_height;
     settings.frame_period = profile.frame_period;
-    settings.total_frames = total_frames;
+    settings.first_frame = options.from;
+    settings.last_frame = last_frame;
+    settings.ending = profile.ending;
+    settings.ending_width = profile.ending_width;
+    settings.ending_height = profile.ending_height;
+    settings.end_hold_frames = uint64_t(std::llround(options.end_hold_seconds * profile.frame_period.rate_hz()));
     settings.show_progress = headless && isatty(STDERR_FILENO);
+    settings.stop_caught = InterruptCaught;
     return settings;
 }
 

@@ -1,7 +1,8 @@
-// The options of the programs' live front ends and video recordings: the window
+// The options of the programs' live front ends and recordings: the window
 // (--fullscreen, --scale N, --pacing-log PATH, --close-at-end), the other
-// presenters a program can be shown on (--terminal), --record FILE.mkv, and the
-// window a screensaver gives (--root, --window-id ID, XSCREENSAVER_WINDOW).
+// presenters a program can be shown on (--terminal), --record FILE with what
+// it holds (--lossless, --from F, --end-hold S, --loop-cycle), and the window
+// a screensaver gives (--root, --window-id ID, XSCREENSAVER_WINDOW).
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -22,6 +23,10 @@ struct FrontEndOptions {
     std::string pacing_log;
     bool close_at_end = false;
     std::string record;
+    bool lossless = false;        // an .mp4 made exact
+    uint32_t from = 1;            // the first display frame recorded
+    double end_hold_seconds = 3;  // how long a recording holds the screen DOS leaves
+    bool loop_cycle = false;      // one seamless cycle of the show
     std::set<std::string> presenters;  // the presenters' options given (--terminal)
     // A screensaver's window to draw into: --window-id, else XSCREENSAVER_WINDOW
     // (xscreensaver's window for its hack), else the root window with --root.
@@ -30,13 +35,18 @@ struct FrontEndOptions {
 
 void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options, const ShowProfile& profile);
 
+// What the options ask of a recording that cannot be: a name that is not a kind
+// of recording, or --lossless where the kind cannot be exact.
+base::Status CheckRecordingOptions(const FrontEndOptions& options);
+
 // An X window id as xscreensaver and xwininfo write it: 0x and hexadecimal
 // digits, or decimal; not 0, at most 32 bits.
 bool ParseWindowId(const std::string& text, uint64_t* id);
 
-// The recording's settings from the options, for a run that ends after
-// `total_frames` (0: not known); headless runs on a terminal show a progress bar.
+// The recording's settings from the options, for a run whose frame limit is
+// `last_frame` (0: none); headless runs on a terminal show a progress line.
+
 output::RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, const ShowProfile& profile,
-                                               bool headless, uint64_t total_frames);
+                                               bool headless, uint64_t last_frame);
 
 }  // namespace app

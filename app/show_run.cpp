@@ -45,8 +45,10 @@ RunParts& Parts() {
     return parts;
 }
 
-// --frames, or a headless recording of a show that nothing ends: one cycle of it.
+// --frames; one seamless cycle for --loop-cycle; or a headless recording of a show
+// that nothing ends: one cycle of it.
 uint64_t FrameLimit(const ShowProfile& profile, const ShowRun& run) {
+    if (run.front_end.loop_cycle) return profile.loop_frames;
     const bool without_end = run.key_at.empty() && !run.key_held && run.common.frames == 0;
     if (run.common.headless && !run.front_end.record.empty() && without_end) return profile.frames_without_end;
     return run.common.frames;
@@ -103,8 +105,12 @@ void AddCard(const ShowProfile& profile, const ShowRun& run, bool live) {
 void AddRecording(const ShowProfile& profile, const ShowRun& run) {
     if (run.front_end.record.empty()) return;
     RunParts& parts = Parts();
-    output::RecordingSettings settings =
-        RecordingSettingsFor(run.front_end, profile, run.common.headless, hw::model::Run().frame_limit());
+    const uint64_t last_frame = hw::model::Run().frame_limit();
+    if (last_frame != 0 && run.front_end.from > last_frame)
+        ExitWithUsageProblem(base::Failure("--from " + std::to_string(run.front_end.from) +
+                                           " comes after the recording's last frame, " + std::to_string(last_frame) +
+                                           ": give --frames"));
+    output::RecordingSettings settings = RecordingSettingsFor(run.front_end, profile, run.common.headless, last_frame);
     const bool sound = parts.card_recording && hw::model::TheInstalledCard().answers;
     settings.sample_rate_hz = sound ? hw::model::FmCard::SampleRateHz : 0;
     parts.recording = std::make_unique<output::VideoRecording>();

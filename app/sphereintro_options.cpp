@@ -18,7 +18,10 @@ void AddIntroOptions(CLI::App& app, ShowRun& run) {
 
 base::ParseOutcome ParseIntroOptions(CLI::App& app, ShowRun& run, int argc, char** argv) {
     AddIntroOptions(app, run);
-    return ParseOptions(app, argc, argv, run.common);
+    base::ParseOutcome parsed = ParseOptions(app, argc, argv, run.common);
+    if (!parsed.run) return parsed;
+    if (base::Status recording = CheckRecordingOptions(run.front_end); !recording) return base::UsageProblem(recording);
+    return parsed;
 }
 
 }  // namespace app

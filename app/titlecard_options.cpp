@@ -62,7 +62,10 @@ void AddTitleCardOptions(CLI::App& app, TitleCardOptions& options) {
 base::ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int argc, char** argv) {
     AddTitleCardOptions(app, options);
     base::ParseOutcome parsed = ParseOptions(app, argc, argv, options.run.common);
-    if (!parsed.run || options.run.card.song_path.empty()) return parsed;
+    if (!parsed.run) return parsed;
+    if (base::Status recording = CheckRecordingOptions(options.run.front_end); !recording)
+        return base::UsageProblem(recording);
+    if (options.run.card.song_path.empty()) return parsed;
     base::Result<std::vector<uint8_t>> song = LoadModuleFile(options.run.card.song_path);
     if (!song) return base::UsageProblem(song.status());
     options.run.card.song = std::move(*song);

@@ -45,6 +45,10 @@ public:
 
     bool is_open() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
+    // The temporary file, for a writer that opens it by its name (an encoder run as
+    // a program of its own, which may seek and read back what it wrote); Commit
+    // then puts it in place like any other.
+    const std::string& temp_path() const { return temp_path_; }
 
 private:
     Status CreateTemporary(const std::string& target);

@@ -13,6 +13,13 @@ const std::string& ProgramName();
 // Writes "name: line" and a line break to standard error.
 void PrintMessage(std::string_view line);
 
+// A line kept up to date on standard error (a progress bar on a terminal): each
+// call draws it again in place. It is cleared before any message, and before
+// the program's own text goes to standard output (ClearStatusLine), so that no
+// line runs on from it.
+void ShowStatusLine(std::string_view text);
+void ClearStatusLine();
+
 // `text` as one line: control characters (a newline in a file name) shown as \xHH.
 std::string OneLine(std::string_view text);
 

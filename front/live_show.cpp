@@ -8,8 +8,6 @@ namespace front {
 
 namespace {
 
-// The VGA blinks the cursor on for 8 frames and off for 8.
-constexpr uint64_t CursorBlinkFrames = 8;
 // While paused, the viewer's events are looked for this often (a signal wakes no wait).
 constexpr std::chrono::milliseconds PausedWait{100};
 
@@ -89,7 +87,7 @@ void LiveShow::ShowEnding(uint64_t first_frame) {
         if (outcome == Outcome::Closed || outcome == Outcome::KeyPressed) return;
         if (outcome == Outcome::PauseToggled && !Pause()) return;
         if (interrupted()) return;
-        screen.SetCursor((frame - first_frame) / CursorBlinkFrames % 2 == 0);
+        screen.SetCursor(hw::model::CursorShownAfter(frame - first_frame));
         presenter_.Draw(screen);
         Show(frame);
     }

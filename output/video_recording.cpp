@@ -2,21 +2,22 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <numeric>
+#include <optional>
 #include <utility>
 
-#include "base/messages.h"
+#include "hw/model/vga/text_picture.h"
+#include "output/picture_fit.h"
 
 extern char** environ;
 
@@ -30,32 +31,16 @@ constexpr int FirstFreeFd = 10;
 constexpr int PollIntervalMs = 5;
 // Room in each pipe, so the program seldom waits on the encoder.
 constexpr int PipeBufferBytes = 4 * 1024 * 1024;
-// Encoder threads: slices of one frame are coded side by side.
-constexpr const char* EncoderThreads = "4";
-constexpr auto ProgressInterval = std::chrono::milliseconds(100);
-constexpr int ProgressBarWidth = 30;
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-bool IsMp4(const std::string& path) { return EndsWith(path, ".mp4"); }
-
-// The frame rate as ffmpeg takes it: the dot clock over the dots of a frame, reduced.
-std::string FrameRate(hw::model::FramePeriod period) {
-    uint64_t divisor = std::gcd(period.clock_hz, period.dots);
-    return std::to_string(period.clock_hz / divisor) + "/" + std::to_string(period.dots / divisor);
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// After a stop signal the encoder has this long to take what is left and end
+// (ending a file takes it well under a second); one that has not is asked to end
+// (SIGTERM), then killed, each with this long to go.
+constexpr auto StopGrace = std::chrono::seconds(5);
+constexpr auto EndWait = std::chrono::seconds(2);
+// How often a wait on the encoder looks for a stop signal, which poll may miss
+// when it comes just before the wait.
+constexpr auto StopLookInterval = std::chrono::milliseconds(100);
+// ffmpeg takes names that look like "protocol:rest" as URLs: a file is named as one.
+constexpr char FileUrl[] = "file:";
 
 // The last line ffmpeg wrote to its log.
 std::string LastLine(int fd) {
@@ -70,72 +55,40 @@ std::string LastLine(int fd) {
 
 }  // namespace
 
-base::Status CheckRecordingPath(const std::string& path) {
-    if (EndsWith(path, ".mkv") || IsMp4(path)) return {};
-    return base::Failure(path + ": a recording is a .mkv or .mp4 file");
-}
-
-std::vector<std::string> RecordingCommand(const RecordingSettings& settings, const std::string& temp_path) {
-    std::vector<std::string> args;
-    auto add = [&args](std::initializer_list<std::string> words) { args.insert(args.end(), words); };
-    const bool sound = settings.sample_rate_hz != 0;
-    add({"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"});
-    // The inputs' layouts are given: ffmpeg must not wait for seconds of one pipe to
-    // study it while the other fills up.
-    add({"-probesize", "32", "-analyzeduration", "0", "-f", "rawvideo", "-pixel_format", "rgb24"});
-    add({"-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height)});
-    add({"-framerate", FrameRate(settings.frame_period), "-i", "pipe:0"});
-    if (sound) {
-        add({"-probesize", "32", "-analyzeduration", "0", "-f", "s16le", "-ar",
-             std::to_string(settings.sample_rate_hz)});
-        add({"-ac", "1", "-i", "pipe:" + std::to_string(FfmpegAudioFd), "-map", "0:v", "-map", "1:a"});
-    }
-    // Lossless H.264 in RGB (x264's -qp 0 on RGB input: every pixel decodes as it
-    // went in); its fastest preset codes a 640x400 frame in about a millisecond.
-    add({"-c:v", "libx264rgb", "-qp", "0", "-preset", "ultrafast", "-threads", EncoderThreads});
-    if (IsMp4(settings.path)) {
-        // The track's clock ticks at the frame rate's numerator, so every frame lasts the
-        // same whole number of ticks and the rate is exact.
-        uint64_t divisor = std::gcd(settings.frame_period.clock_hz, settings.frame_period.dots);
-        add({"-video_track_timescale", std::to_string(settings.frame_period.clock_hz / divisor)});
-        if (sound) add({"-c:a", "alac"});
-        add({"-f", "mp4"});
-    } else {
-        if (sound) add({"-c:a", "flac"});
-        add({"-f", "matroska"});
-    }
-    args.push_back(temp_path);
-    return args;
-}
-
 VideoRecording::~VideoRecording() { Abandon(); }
 
 base::Status VideoRecording::Start(const RecordingSettings& settings, PictureSource picture) {
     settings_ = settings;
     picture_ = std::move(picture);
+    base::Result<RecordingFormat> format = ChooseRecordingFormat(settings.path, settings.lossless);
+    if (!format) return format.status();
+    format_ = *format;
+    fed_ = FedPictureSize(format_, settings.width, settings.height);
     rgb_.assign(size_t(settings.width) * size_t(settings.height) * 3, 0);
-    if (base::Status path = CheckRecordingPath(settings.path); !path) return path;
-    std::string temp = FolderOf(settings.path) + "/." + BaseName(settings.path) + ".XXXXXX";
-    int temp_fd = ::mkstemp(temp.data());
-    if (temp_fd < 0) return base::Failure(settings.path + ": cannot create a file beside it: " + std::strerror(errno));
-    // mkstemp makes the file for its owner alone; a recording gets the usual permissions.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(temp_fd, 0666 & ~mask);
-    ::close(temp_fd);
-    temp_path_ = temp;
-    log_fd_ = ::memfd_create("ffmpeg-log", MFD_CLOEXEC);
+    if (fed_.width != settings.width || fed_.height != settings.height)
+        fed_rgb_.assign(size_t(fed_.width) * size_t(fed_.height) * 3, 0);
+    if (base::Status opened = file_.Open(settings.path); !opened) return opened;
+    if (base::Status started = StartEncoder(); !started) {
+        Abandon();
+        return started;
+    }
+    if (settings.show_progress) {
+        const uint64_t total = KnownLength();
+        const std::string name = settings.path.substr(settings.path.rfind('/') + 1);
+        progress_ = std::make_unique<RecordingProgress>(name, total, settings.frame_period.rate_hz());
+    }
+    return {};
+}
 
+base::Status VideoRecording::StartEncoder() {
+    const bool sound = audio_wanted();
+    log_fd_ = ::memfd_create("ffmpeg-log", MFD_CLOEXEC);
     // Sockets rather than pipes: a write to an encoder that has died fails with
     // EPIPE instead of raising SIGPIPE in the program.
     int video[2] = {-1, -1}, audio[2] = {-1, -1};
-    bool sound = settings.sample_rate_hz != 0;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, video) != 0 ||
-        (sound && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, audio) != 0)) {
-        base::Status failure = base::Failure(std::string("cannot make pipes for ffmpeg: ") + std::strerror(errno));
-        Abandon();
-        return failure;
-    }
+        (sound && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, audio) != 0))
+        return base::Failure(std::string("cannot make pipes for ffmpeg: ") + std::strerror(errno));
     for (int fd : {video[0], audio[0]})
         if (fd >= 0) ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &PipeBufferBytes, sizeof PipeBufferBytes);
     ::shutdown(video[1], SHUT_WR);
@@ -160,7 +113,8 @@ base::Status VideoRecording::Start(const RecordingSettings& settings, PictureSou
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
-    std::vector<std::string> args = RecordingCommand(settings, temp_path_);
+    EncoderInput input{fed_, settings_.frame_period, sound ? settings_.sample_rate_hz : 0, KnownLength()};
+    std::vector<std::string> args = EncoderCommand(format_, input, FfmpegAudioFd, FileUrl + file_.temp_path());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -169,18 +123,31 @@ base::Status VideoRecording::Start(const RecordingSettings& settings, PictureSou
     posix_spawnattr_destroy(&attributes);
     for (int fd : {encoder_video, encoder_audio, encoder_log})
         if (fd >= 0) ::close(fd);
+    // Through syscall: glibc 2.36's <sys/pidfd.h> lacks C++ linkage. Without one
+    // (a kernel before 5.3), the waits look at the encoder every StopLookInterval.
+    if (status == 0) ffmpeg_pidfd_ = int(::syscall(SYS_pidfd_open, ffmpeg_, 0));
     video_fd_ = video[0];
     audio_fd_ = audio[0];
     if (status != 0) {
         ffmpeg_ = 0;
-        Abandon();
         return base::Failure(status == ENOENT
                                  ? "--record needs the ffmpeg program, which is not installed (apt-get install ffmpeg)"
                                  : std::string("cannot start ffmpeg: ") + std::strerror(status));
     }
-    samples_to_skip_ = sound ? hw::model::SamplesBeforeFrame(1, settings.frame_period, settings.sample_rate_hz) : 0;
-    started_ = last_progress_ = std::chrono::steady_clock::now();
+    samples_to_skip_ = sound ? hw::model::SamplesBeforeFrame(settings_.first_frame, settings_.frame_period,
+                                                             settings_.sample_rate_hz)
+                             : 0;
     return {};
+}
+
+bool VideoRecording::audio_wanted() const {
+    return settings_.sample_rate_hz != 0 && format_.kind != RecordingKind::Loop;
+}
+
+// The frames the recording will hold where the run's limit says: the ending, if
+// any, is held up to the limit too.
+uint64_t VideoRecording::KnownLength() const {
+    return settings_.last_frame >= settings_.first_frame ? settings_.last_frame - settings_.first_frame + 1 : 0;
 }
 
 void VideoRecording::AddSamples(const int16_t* samples, size_t count) {
@@ -194,10 +161,15 @@ void VideoRecording::TakeSamples() {
         std::lock_guard<std::mutex> lock(samples_mutex_);
         taken_.swap(samples_);
     }
+    if (audio_fd_ < 0) {
+        taken_.clear();
+        return;
+    }
     size_t skip = size_t(std::min<uint64_t>(samples_to_skip_, taken_.size()));
     samples_to_skip_ -= skip;
     const auto* bytes = reinterpret_cast<const uint8_t*>(taken_.data() + skip);
     audio_bytes_.insert(audio_bytes_.end(), bytes, bytes + (taken_.size() - skip) * sizeof(int16_t));
+    samples_sent_ += taken_.size() - skip;
     taken_.clear();
 }
 
@@ -230,82 +202,142 @@ void VideoRecording::Feed(const uint8_t* video, size_t video_size, bool drain_so
             return;
         }
         if (video_sent == video_size && (!drain_sound || audio_bytes_.empty())) return;
+        if (StopOverdue()) {
+            broken_ = true;
+            return;
+        }
         pollfd fds[2] = {{video_fd_, short(video_sent < video_size ? POLLOUT : 0), 0},
                          {audio_fd_, short(audio_bytes_.empty() ? 0 : POLLOUT), 0}};
         ::poll(fds, audio_fd_ < 0 ? 1 : 2, PollIntervalMs);
     }
 }
 
-void VideoRecording::OnFrame(uint64_t frame) {
-    (void)frame;
-    if (ffmpeg_ == 0 || broken_) return;
-    picture_(rgb_);
-    Feed(rgb_.data(), rgb_.size(), false);
+// One picture of `width` x `height`, fitted to the size the encoder takes.
+void VideoRecording::FeedPicture(std::span<const uint8_t> rgb, int width, int height) {
+    if (broken_) return;
+    std::span<const uint8_t> fed = rgb;
+    if (width != fed_.width || height != fed_.height) {
+        fed_rgb_.resize(size_t(fed_.width) * size_t(fed_.height) * 3);
+        FitPicture(rgb, width, height, fed_rgb_, fed_.width, fed_.height);
+        fed = fed_rgb_;
+    }
+    Feed(fed.data(), fed.size(), false);
     ++frames_;
-    ShowProgress(false);
+    if (progress_) progress_->Update(frames_);
 }
 
-void VideoRecording::ShowProgress(bool last) {
-    if (!settings_.show_progress) return;
-    auto now = std::chrono::steady_clock::now();
-    if (!last && now - last_progress_ < ProgressInterval) return;
-    last_progress_ = now;
-    double seconds = std::chrono::duration<double>(now - started_).count();
-    double speed = seconds > 0 ? frames_ / settings_.frame_period.rate_hz() / seconds : 0;
-    std::string bar;
-    if (settings_.total_frames != 0) {
-        int filled = int(uint64_t(frames_) * ProgressBarWidth / settings_.total_frames);
-        bar = "[" + std::string(size_t(std::min(filled, ProgressBarWidth)), '#') +
-              std::string(size_t(ProgressBarWidth - std::min(filled, ProgressBarWidth)), '.') + "] ";
+void VideoRecording::OnFrame(uint64_t frame) {
+    last_frame_ = frame;
+    if (ffmpeg_ == 0 || frame < settings_.first_frame) {
+        if (ffmpeg_ != 0) TakeSamples();  // the card's time before the first frame recorded is skipped
+        return;
     }
-    std::string total = settings_.total_frames != 0 ? "/" + std::to_string(settings_.total_frames) : "";
-    std::fprintf(stderr, "\r%s: recording %s%llu%s frames, %.1fx real time%s", base::ProgramName().c_str(), bar.c_str(),
-                 static_cast<unsigned long long>(frames_), total.c_str(), speed, last ? "\n" : "");
+    picture_(rgb_);
+    FeedPicture(rgb_, settings_.width, settings_.height);
+}
+
+// The screen DOS leaves, from the display frame after the program's last, its
+// cursor blinking as the VGA blinks it, for the hold asked for or up to the frame limit.
+void VideoRecording::RecordEnding() {
+    if (!settings_.ending || settings_.end_hold_frames == 0) return;
+    std::vector<uint8_t> screen(size_t(settings_.ending_width) * size_t(settings_.ending_height) * 3);
+    std::optional<bool> drawn_with_cursor;
+    for (uint64_t held = 0; held < settings_.end_hold_frames && !broken_; ++held) {
+        const uint64_t frame = last_frame_ + 1 + held;
+        if (settings_.last_frame != 0 && frame > settings_.last_frame) break;
+        if (frame < settings_.first_frame) continue;
+        const bool cursor_on = hw::model::CursorShownAfter(held);
+        if (drawn_with_cursor != cursor_on) settings_.ending(screen, cursor_on);
+        drawn_with_cursor = cursor_on;
+        PadSoundTo(frame);  // ffmpeg takes the picture only with the sound of its time
+        FeedPicture(screen, settings_.ending_width, settings_.ending_height);
+    }
+}
+
+// The sound track as long as the pictures up to display frame `frame`: the card is
+// silent once the program has ended, and its samples stop with its last frame.
+void VideoRecording::PadSoundTo(uint64_t frame) {
+    if (audio_fd_ < 0 || frame < settings_.first_frame) return;
+    TakeSamples();
+    const uint64_t wanted =
+        hw::model::SamplesBeforeFrame(frame + 1, settings_.frame_period, settings_.sample_rate_hz) -
+        hw::model::SamplesBeforeFrame(settings_.first_frame, settings_.frame_period, settings_.sample_rate_hz);
+    if (samples_sent_ >= wanted) return;
+    audio_bytes_.insert(audio_bytes_.end(), size_t(wanted - samples_sent_) * sizeof(int16_t), 0);
+    samples_sent_ = wanted;
 }
 
 void VideoRecording::OnEnd(bool by_itself) {
-    (void)by_itself;
     if (ffmpeg_ == 0) return;
+    if (by_itself) RecordEnding();
+    if (frames_ != 0) PadSoundTo(settings_.first_frame + frames_ - 1);
     if (!broken_) Feed(nullptr, 0, true);
-    ShowProgress(true);
-    if (base::Status finished = Finish(); !finished)
-        hw::model::Run().ReportFailure(base::Failure(settings_.path + ": recording failed: " + finished.problem()));
+    if (progress_) progress_->Clear();
+    if (base::Status finished = Finish(); !finished) hw::model::Run().ReportFailure(finished);
+}
+
+// Whether a stop signal came longer ago than the encoder is given to end.
+bool VideoRecording::StopOverdue() {
+    if (!settings_.stop_caught || !settings_.stop_caught()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!stop_seen_) stop_seen_ = now;
+    return now - *stop_seen_ >= StopGrace;
+}
+
+// Whether ffmpeg ends within `timeout` (its status then reaped into `status`).
+// poll returns early for a signal, as waitpid under SA_RESTART would not.
+bool VideoRecording::EncoderEndsWithin(std::chrono::milliseconds timeout, int* status) {
+    if (::waitpid(ffmpeg_, status, WNOHANG) == ffmpeg_) return true;
+    pollfd ended{ffmpeg_pidfd_, POLLIN, 0};
+    ::poll(&ended, 1, int(timeout.count()));
+    return ::waitpid(ffmpeg_, status, WNOHANG) == ffmpeg_;
+}
+
+// Asks ffmpeg to end, then kills it, waiting a bounded time for each; one that
+// outlasts even SIGKILL (stuck in the kernel) is left to end after the program.
+void VideoRecording::StopEncoder() {
+    int status = 0;
+    ::kill(ffmpeg_, SIGTERM);
+    if (!EncoderEndsWithin(EndWait, &status)) {
+        ::kill(ffmpeg_, SIGKILL);
+        EncoderEndsWithin(EndWait, &status);
+    }
+    ffmpeg_ = 0;
 }
 
 base::Status VideoRecording::Finish() {
     for (int* fd : {&video_fd_, &audio_fd_})
         if (*fd >= 0) ::close(std::exchange(*fd, -1));
     int status = 0;
-    while (::waitpid(ffmpeg_, &status, 0) < 0 && errno == EINTR) {}
-    ffmpeg_ = 0;
-    bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && frames_ > 0;
-    if (ok && ::rename(temp_path_.c_str(), settings_.path.c_str()) != 0) {
-        base::Status failure = base::Failure(std::strerror(errno));
+    bool ended = false;
+    while (!(ended = EncoderEndsWithin(StopLookInterval, &status)) && !StopOverdue()) {}
+    if (!ended) {
+        StopEncoder();
         Abandon();
-        return failure;
+        return base::Failure(settings_.path + ": recording failed: ffmpeg did not finish within " +
+                             std::to_string(StopGrace.count()) + " s of the stop signal");
     }
-    if (ok) {
-        temp_path_.clear();
+    ffmpeg_ = 0;
+    const bool encoded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && frames_ > 0;
+    if (encoded) {
+        base::Status committed = file_.Commit();
         Abandon();
-        return {};
+        return committed;
     }
     std::string line = log_fd_ >= 0 ? LastLine(log_fd_) : "";
     Abandon();
-    return base::Failure(frames_ == 0   ? "no frame to record"
-                         : line.empty() ? "ffmpeg ended with status " + std::to_string(WEXITSTATUS(status))
-                                        : "ffmpeg: " + line);
+    return base::Failure(settings_.path + ": recording failed: " +
+                         (frames_ == 0   ? "no frame to record"
+                          : line.empty() ? "ffmpeg ended with status " + std::to_string(WEXITSTATUS(status))
+                                         : "ffmpeg: " + line));
 }
 
 void VideoRecording::Abandon() {
     for (int* fd : {&video_fd_, &audio_fd_, &log_fd_})
         if (*fd >= 0) ::close(std::exchange(*fd, -1));
-    if (ffmpeg_ != 0) {
-        int status = 0;
-        ::waitpid(ffmpeg_, &status, 0);
-        ffmpeg_ = 0;
-    }
-    if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
-    temp_path_.clear();
+    if (ffmpeg_ != 0) StopEncoder();
+    if (ffmpeg_pidfd_ >= 0) ::close(std::exchange(ffmpeg_pidfd_, -1));
+    file_.Abandon();
 }
 
 }  // namespace output

@@ -100,6 +100,7 @@ const ShowProfile& IntroProfile() {
         .scripted_release_frames = EscReleaseDelayFrames,
         .held_key = HoldEsc,
         .frames_without_end = OneCycleFrames,
+        .loop_frames = 0,
         .ending = DrawScreenDosLeaves,
         .ending_width = hw::model::TextPictureWidth,
         .ending_height = hw::model::TextPictureHeight,

@@ -50,6 +50,10 @@ struct ShowProfile {
     // What a headless recording holds when nothing ends the show (no key, no
     // --frames): a whole cycle of it, in display frames; 0: it goes on until stopped.
     uint64_t frames_without_end;
+    // The display frames of one cycle of the show from frame 1 that loops without a
+    // seam (frame n + loop_frames shows what frame n does): what --loop-cycle
+    // records; 0: the show has none.
+    uint64_t loop_frames;
 
     // The screen DOS leaves when the program has ended, with its cursor shown or not.
     void (*ending)(std::span<uint8_t> rgb, bool cursor_on);

@@ -10,6 +10,7 @@
 #include "hw/model/vga/text_screen.h"
 #include "hw/model/vga/vga.h"
 #include "titlecard/entry.h"
+#include "titlecard/frame_cycle.h"
 
 namespace app {
 
@@ -76,6 +77,8 @@ const ShowProfile& TitleCardProfile() {
         .scripted_release_frames = 0,
         .held_key = nullptr,
         .frames_without_end = 0,
+        // The highlight's cycle: frame 45 shows frame 1's screen again, and so on.
+        .loop_frames = uint64_t(FrameOrderLength) * RetracesPerFrame,
         .ending = DrawScreenDosLeaves,
         .ending_width = hw::model::TextPictureWidth,
         .ending_height = hw::model::TextPictureHeight,

@@ -81,6 +81,7 @@ std::vector<std::function<void(std::string_view)>>& ConsoleSinks() {
 void AddConsoleSink(std::function<void(std::string_view)> sink) { ConsoleSinks().push_back(std::move(sink)); }
 
 void ConsoleWrite(std::string_view text) {
+    base::ClearStatusLine();  // a progress line on the terminal ends before DOS's text
     std::fwrite(text.data(), 1, text.size(), stdout);
     for (auto& sink : ConsoleSinks()) sink(text);
 }

@@ -30,6 +30,8 @@ struct NumberOption {
 
 const std::vector<std::string> IntroRun = {"--headless", "--frames", "3"};
 const std::vector<std::string> CardRun = {"--headless", "--frames", "3", "--no-sound"};
+const std::vector<std::string> IntroRecording = {"--headless", "--frames", "3", "--record", "@/r.webp"};
+const std::vector<std::string> CardRecording = {"--headless", "--frames", "3", "--no-sound", "--record", "@/r.webp"};
 const std::vector<std::string> PlayRun = {SONG_PATH, "--wav", "@/p.wav", "--ticks", "2"};
 
 const std::vector<NumberOption>& Table() {
@@ -39,11 +41,15 @@ const std::vector<NumberOption>& Table() {
         {"sphereintro", "--shot", "2", IntroRun, ":@/s.png"},
         {"sphereintro", "--esc-at", "2", IntroRun},
         {"sphereintro", "--scale", "2", IntroRun},
+        {"sphereintro", "--from", "2", IntroRecording},
+        {"sphereintro", "--end-hold", "0.5", IntroRecording, "", true},
         {"titlecard", "--frames", "3", {"--headless", "--no-sound"}},
         {"titlecard", "--dump", "2", CardRun, ":@/d.bin"},
         {"titlecard", "--shot", "2", CardRun, ":@/s.png"},
         {"titlecard", "--key-at", "2", CardRun},
         {"titlecard", "--scale", "2", CardRun},
+        {"titlecard", "--from", "2", CardRecording},
+        {"titlecard", "--end-hold", "0.5", CardRecording, "", true},
         {"titlecard", "--rate", "48000", {"--headless", "--frames", "3", "--wav", "@/c.wav"}},
         {"hscplay", "--ticks", "2", {SONG_PATH, "--wav", "@/p.wav"}},
         {"hscplay", "--seconds", "0.5", {SONG_PATH, "--wav", "@/p.wav"}, "", true},

@@ -109,12 +109,12 @@ RunResult RunProgramAlongside(const std::string& program, const std::vector<std:
 
 RunResult RunProgramAlongside(const std::string& program, const std::vector<std::string>& args,
                               const std::vector<std::string>& env_changes,
-                              const std::function<void(pid_t pid)>& meanwhile) {
+                              const std::function<void(pid_t pid)>& meanwhile, int end_limit_seconds) {
     Child child(program, args, env_changes);
     if (!child.started) return {};
     meanwhile(child.pid);
-    // Ten seconds to end after that; a program that hangs is killed and fails the test.
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // A program that hangs past the limit after that is killed and fails the test.
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(end_limit_seconds);
     siginfo_t info{};
     while (std::chrono::steady_clock::now() < give_up) {
         info.si_pid = 0;

@@ -33,10 +33,11 @@ RunResult StopProgramWhenFileAppears(const std::string& program, const std::vect
 // exit_code is then -1.
 RunResult RunProgramAlongside(const std::string& program, const std::vector<std::string>& args,
                               const std::vector<std::string>& env_changes, const std::function<void()>& meanwhile);
-// The same, with the program's process id handed to `meanwhile` (to signal it).
+// The same, with the program's process id handed to `meanwhile` (to signal it),
+// and `end_limit_seconds` for it to end after that.
 RunResult RunProgramAlongside(const std::string& program, const std::vector<std::string>& args,
                               const std::vector<std::string>& env_changes,
-                              const std::function<void(pid_t pid)>& meanwhile);
+                              const std::function<void(pid_t pid)>& meanwhile, int end_limit_seconds = 10);
 
 // The words of a command line written as one text, split at spaces. There is no
 // quoting: a word cannot hold a space.

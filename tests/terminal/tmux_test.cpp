@@ -100,4 +100,24 @@ TEST(TerminalTmux, CtrlCRestoresTheTerminal) {
     EXPECT_EQ(tmux.Flags(), "0 1\n");
 }
 
+// A headless recording on a terminal: a progress line on stderr that fits the
+// terminal's width, drawn in place, and gone before the card's line is printed.
+TEST(TerminalTmux, ARecordingsProgressLineGoesBeforeTheCardsLine) {
+    if (::access(Tmux, X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
+    if (::access("/usr/bin/ffmpeg", X_OK) != 0) GTEST_SKIP() << "ffmpeg is not installed";
+    TempFolder folder;
+    TmuxServer tmux(std::string("sh -c 'timeout --foreground 120 ") + TITLECARD_BIN + " --headless --key-at 300 --frames 600 " +
+                    "--record " + (folder / "card.mp4") + "; echo status $?; echo done; sleep 60'");
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.WaitFor("frames")) << tmux.Pane();
+    std::string pane = tmux.Pane();
+    const size_t line = pane.find("titlecard: recording card.mp4 [");
+    ASSERT_NE(line, std::string::npos) << pane;
+    EXPECT_LT(pane.find('\n', line) - line, 80u) << pane;
+    EXPECT_NE(pane.find("% ", line), std::string::npos) << pane;
+    ASSERT_TRUE(tmux.WaitFor("done")) << tmux.Pane();
+    pane = tmux.Pane();
+    EXPECT_EQ(pane.rfind("- burp -\nstatus 0\ndone\n", 0), 0u) << pane;
+}
+
 }  // namespace

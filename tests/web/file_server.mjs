@@ -1,5 +1,6 @@
 // A static file server on 127.0.0.1 for the browser tests: one folder, a port the
-// system chooses, closed by the test that started it.
+// system chooses, closed by the test that started it. It answers byte ranges, as
+// a browser's video player asks for them to seek.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
@@ -9,6 +10,7 @@ const Types = {
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.mp4': 'video/mp4',
 };
 
 // Serves `root` until close(); resolves to { url, close }.
@@ -22,7 +24,20 @@ export function serveFolder(root) {
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': Types[extname(file)] || 'application/octet-stream' }).end(body);
+      const headers = { 'Content-Type': Types[extname(file)] || 'application/octet-stream', 'Accept-Ranges': 'bytes' };
+      const range = /^bytes=(\d*)-(\d*)$/.exec(request.headers.range || '');
+      if (!range || (range[1] === '' && range[2] === '')) {
+        response.writeHead(200, headers).end(body);
+        return;
+      }
+      const start = range[1] === '' ? Math.max(0, body.length - Number(range[2])) : Number(range[1]);
+      const end = range[1] !== '' && range[2] !== '' ? Math.min(Number(range[2]), body.length - 1) : body.length - 1;
+      if (start > end) {
+        response.writeHead(416, { 'Content-Range': `bytes */${body.length}` }).end();
+        return;
+      }
+      headers['Content-Range'] = `bytes ${start}-${end}/${body.length}`;
+      response.writeHead(206, headers).end(body.subarray(start, end + 1));
     } catch {
       response.writeHead(404).end();
     }

@@ -19,10 +19,10 @@ import { join } from 'node:path';
 import { parseArgs } from 'node:util';
 
 import { serveFolder } from './file_server.mjs';
+import { limitTime, skip } from './test_script.mjs';
 import { findChromium, launchBrowser, startShow as startShowAt, untilEnded } from './show_browser.mjs';
 import { BandCentresHz, thirdOctaveLevels } from './third_octave.mjs';
 
-const Skipped = 77;
 const TimeLimitMs = 240_000;
 // The card's chip here (DBOPL) is not the host's; bands whose level is within
 // this many dB of the loudest band must agree within BandToleranceDb.
@@ -41,15 +41,7 @@ const { values: options } = parseArgs({
   },
 });
 
-function skip(reason) {
-  console.log('skipped: ' + reason);
-  process.exit(Skipped);
-}
-
-setTimeout(() => {
-  console.error(`time limit of ${TimeLimitMs / 1000} s reached`);
-  process.exit(1);
-}, TimeLimitMs).unref();
+limitTime(TimeLimitMs);
 
 if (!options.web || !existsSync(join(options.web, 'index.html'))) skip('no page build (make web needs emscripten)');
 const chromiumPath = findChromium(options.chromium);

@@ -60,4 +60,9 @@ private:
 void DrawTextCursor(const Vga& vga, std::span<const uint8_t> memory, int row, int column, uint16_t shape,
                     std::span<uint8_t> rgb);
 
+// The VGA blinks the cursor on for 8 display frames and off for 8: whether it is
+// shown `frames` frames after it began blinking.
+inline constexpr uint64_t CursorBlinkFrames = 8;
+inline bool CursorShownAfter(uint64_t frames) { return frames / CursorBlinkFrames % 2 == 0; }
+
 }  // namespace hw::model
