@@ -137,8 +137,9 @@ TEST(TitleCardShow, PlaysTheSongAndEndsByTheKey) {
         SCOPED_TRACE(i);
         EXPECT_EQ(captured[i].reg, logged[i].reg);
         EXPECT_EQ(captured[i].value, logged[i].value);
-        if (logged[i].time < logged.back().time)
+        if (logged[i].time < logged.back().time) {
             EXPECT_NEAR(captured[i].time - captured[0].time, logged[i].time * TickMs, 1.0 + 1000.0 / 49716);
+        }
     }
 }
 
