@@ -63,7 +63,7 @@ TEST(Recording, TheCardsSoundInStepWithItsPictures) {
     RunResult run = RunProgram(TITLECARD_PATH, {"--headless", "--key-at", "100", "--record", folder / "card.mkv",
                                                 "--wav", folder / "card.wav"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.out, "- burp -\r\n");
+    EXPECT_EQ(run.out, "- burp -\n");
     const std::string frames = Probe(folder / "card.mkv", "v:0", "nb_read_frames");
     EXPECT_EQ(frames, "132");  // the key is seen at the end of the third 44-frame cycle
     Decode(folder / "card.mkv", {"-map", "0:a", "-f", "s16le"}, folder / "sound.raw");
