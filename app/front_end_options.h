@@ -25,6 +25,10 @@ struct FrontEndOptions {
 
 void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options, const ShowProfile& profile);
 
+// --help's closing text for a program with a window: the window's keys, then
+// `program_keys` (what the program's own keys do), `notes` and the examples.
+std::string WindowHelpFooter(const std::string& program_keys, const std::string& notes, const std::string& examples);
+
 // The recording's settings from the options, for a run that ends after
 // `total_frames` (0: not known); headless runs on a terminal show a progress bar.
 output::RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, const ShowProfile& profile,
