@@ -1,5 +1,6 @@
 #include "front/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,19 +17,19 @@ constexpr int MaxDefaultScale = 2;
 // Room left on the screen for a title bar and panels when the window size is chosen.
 constexpr int TitleBarRoom = 64;
 
-// The window: `scale` times the picture's 4:3 size, or without one the largest
-// whole multiple (at most 2) that fits the screen with room for a title bar.
+// The window: `scale` times the picture's 4:3 size; without one, the largest 4:3
+// size up to twice it that fits the screen's usable area with room for a title
+// bar, taking a little less where that gives every picture column whole pixels
+// (the rule of the picture's own box, FitPicture).
 void ChooseWindowSize(int picture_width, int scale, int* width, int* height) {
-    if (scale == 0) {
-        scale = 1;
-        SDL_Rect usable{};
-        if (Sdl().GetDisplayUsableBounds(0, &usable) == 0)
-            for (int s = MaxDefaultScale; s > 1 && scale == 1; --s)
-                if (s * picture_width <= usable.w &&
-                    s * picture_width * AspectHeight / AspectWidth <= usable.h - TitleBarRoom)
-                    scale = s;
+    *width = (scale == 0 ? 1 : scale) * picture_width;
+    SDL_Rect usable{};
+    if (scale == 0 && Sdl().GetDisplayUsableBounds(0, &usable) == 0) {
+        const int room_width = std::min(usable.w, MaxDefaultScale * picture_width);
+        const int room_height = std::min(usable.h - TitleBarRoom, room_width * AspectHeight / AspectWidth);
+        const Box box = FitPicture(room_width, room_height, picture_width, picture_width * AspectHeight / AspectWidth);
+        if (box.width >= AspectWidth) *width = box.width / AspectWidth * AspectWidth;
     }
-    *width = scale * picture_width;
     *height = *width * AspectHeight / AspectWidth;
 }
 
@@ -76,6 +77,7 @@ base::Status SdlWindow::CreateWindow() {
     window_ = Sdl().CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE);
     if (!window_) return base::Failure(std::string("cannot open a window (") + Sdl().GetError() + ")");
+    x11_.Watch(window_);
     if (settings_.fullscreen) ToggleFullscreen();
     if (!PrepareSurface()) return base::Failure(std::string("cannot draw in the window (") + Sdl().GetError() + ")");
     DrawPicture();  // black, until the first frame is complete
@@ -86,6 +88,7 @@ base::Status SdlWindow::CreateWindow() {
 void SdlWindow::Close() {
     if (canvas_) Sdl().FreeSurface(canvas_);
     if (window_) Sdl().DestroyWindow(window_);
+    if (window_) x11_.Forget();
     canvas_ = nullptr;
     window_ = nullptr;
 }
@@ -127,6 +130,8 @@ void SdlWindow::Poll(std::vector<ViewerEvent>& events, std::chrono::milliseconds
     SDL_Event event;
     if (wait.count() > 0 && Sdl().WaitEventTimeout(&event, int(wait.count()))) HandleEvent(event, events);
     while (Sdl().PollEvent(&event)) HandleEvent(event, events);
+    // Destroyed from outside, or the X server gone: as a close.
+    if (x11_.gone()) events.push_back({ViewerEvent::Kind::Close, {}});
     // Paused, no frame comes to show what a resize or an expose asks for.
     if (paused_ && redraw_all_) {
         DrawPicture();
@@ -229,9 +234,30 @@ Picture SdlWindow::OnScreen() const {
 
 void SdlWindow::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
-    Sdl().SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (x11_.on_x11() && !x11_.ManagerKeepsFullscreen())
+        CoverDisplay(fullscreen_);
+    else
+        Sdl().SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Sdl().ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
     redraw_all_ = true;
+}
+
+// On an X server without a window manager nobody grants SDL's fullscreen: the
+// window covers its display itself (nothing there draws a border or a panel over
+// it), and goes back to its place and size after.
+void SdlWindow::CoverDisplay(bool cover) {
+    if (cover) {
+        SDL_Rect display{};
+        if (Sdl().GetDisplayBounds(std::max(Sdl().GetWindowDisplayIndex(window_), 0), &display) != 0) return;
+        Sdl().GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        Sdl().GetWindowSize(window_, &windowed_.width, &windowed_.height);
+        Sdl().SetWindowPosition(window_, display.x, display.y);
+        Sdl().SetWindowSize(window_, display.w, display.h);
+        Sdl().RaiseWindow(window_);
+    } else if (windowed_.width > 0) {
+        Sdl().SetWindowSize(window_, windowed_.width, windowed_.height);
+        Sdl().SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
 }
 
 }  // namespace front

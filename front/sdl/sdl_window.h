@@ -21,6 +21,7 @@
 #include "base/status.h"
 #include "front/picture_scaler.h"
 #include "front/presenter.h"
+#include "front/sdl/x11_window.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -58,6 +59,7 @@ private:
     void SetPicture(int width, int height);
     void DrawPicture();
     bool PrepareSurface();
+    void CoverDisplay(bool cover);
     void Close();
 
     WindowSettings settings_;
@@ -76,6 +78,8 @@ private:
     SDL_Surface* canvas_ = nullptr;  // 32-bit pixels to scale into, when the window's own are not
     PictureScaler scaler_;
     Box pending_rows_;  // drawn, to be put on screen at the next Show
+    X11Window x11_;
+    Box windowed_;  // the window's place before it covered the display itself
 };
 
 }  // namespace front
