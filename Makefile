@@ -12,8 +12,8 @@ RELEASE = $(BUILD)/release
 VERSION := $(shell sed -n 's/^project.bbsads VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-.PHONY: all deps deps-run deps-release configure build programs web run run-titlecard install test test-sanitize \
-	test-thread test-fuzz bench compare deb dist dos-zip web-dist check-reproducible clean
+.PHONY: all deps deps-run deps-release configure build programs web run run-titlecard dosbox-intro dosbox-card install \
+	test test-sanitize test-thread test-fuzz bench compare deb dist dos-zip web-dist check-reproducible clean
 
 all: build
 
@@ -65,6 +65,14 @@ run: programs
 
 run-titlecard: programs
 	@$(BUILD)/bin/titlecard
+
+# The DOS programs in DOSBox, shown at 4:3 as a VGA monitor shows them; DOSBox
+# closes when the program ends. Without a sound card SDL's dummy sound device
+# keeps ALSA's complaints about the missing card off the terminal.
+dosbox-intro dosbox-card: programs
+	@command -v dosbox >/dev/null || { echo "make $@ needs DOSBox: apt-get install dosbox" >&2; exit 1; }
+	@if ls /dev/snd/pcm* >/dev/null 2>&1; then sound=; else sound=SDL_AUDIODRIVER=dummy; fi; \
+	  env $$sound dosbox -exit -conf dist/dos/dosbox.conf $(BUILD)/dos/$(if $(filter dosbox-intro,$@),SPHERE,TITLE).COM
 
 # The programs, their data, man pages, completions, desktop entries, icons and
 # AppStream metadata (and the web page, where make web has built it) under
