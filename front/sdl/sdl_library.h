@@ -26,8 +26,8 @@ namespace front {
     F(GetDisplayUsableBounds) F(GetError) F(GetWindowDisplayIndex) F(GetWindowPosition) F(GetWindowSize)     \
     F(GetWindowSurface) F(InitSubSystem) F(LockAudioDevice) F(LockSurface) F(MapRGB) F(OpenAudioDevice)      \
     F(PauseAudioDevice) F(PollEvent) F(QuitSubSystem) F(RaiseWindow) F(SetHint) F(SetWindowFullscreen)       \
-    F(SetWindowPosition) F(SetWindowSize) F(SetWindowTitle) F(ShowCursor) F(UnionRect) F(UnlockAudioDevice)  \
-    F(UnlockSurface) F(UpdateWindowSurfaceRects) F(UpperBlit) F(WaitEventTimeout)
+    F(SetWindowPosition) F(SetWindowSize) F(SetWindowTitle) F(ShowCursor) F(ShowWindow) F(UnionRect)        \
+    F(UnlockAudioDevice) F(UnlockSurface) F(UpdateWindowSurfaceRects) F(UpperBlit) F(WaitEventTimeout)
 // clang-format on
 
 struct SdlLibrary {

@@ -1,8 +1,11 @@
 #include "front/sdl/sdl_window.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "front/sdl/sdl_keys.h"
 #include "front/sdl/sdl_library.h"
@@ -33,6 +36,19 @@ void ChooseWindowSize(int picture_width, int scale, int* width, int* height) {
     *height = *width * AspectHeight / AspectWidth;
 }
 
+// SDL asks the session's message bus for an input method and to hold off the
+// screensaver. Where there is no session bus (no address, no
+// $XDG_RUNTIME_DIR/bus: a bare X server, a kiosk), libdbus would launch one for
+// the X display (dbus-launch --autolaunch), a daemon that outlives the program and
+// a fork and exec before the window can open; no input method or screensaver
+// listens on such a bus, so the program goes without it.
+void GoWithoutAutolaunchedBus() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 }  // namespace
 
 base::Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowSettings& settings) {
@@ -46,6 +62,7 @@ base::Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowSettings& s
         if (std::getenv("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
         Sdl().SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    GoWithoutAutolaunchedBus();
     // Ctrl-C is the program's to handle (it stops the run like a frame limit), not a window close.
     Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window surface is drawn by our own scaler: SDL must not put a GL renderer
@@ -75,13 +92,19 @@ base::Status SdlWindow::CreateWindow() {
     int width = 0, height = 0;
     ChooseWindowSize(settings_.width, settings_.scale, &width, &height);
     window_ = Sdl().CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_RESIZABLE);
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) return base::Failure(std::string("cannot open a window (") + Sdl().GetError() + ")");
     x11_.Watch(window_);
+    // Black until the first frame is complete: the X server's background, else
+    // black pixels of our own (a Wayland surface shows nothing before one).
+    const bool painted_black = x11_.PaintBlackBackground();
     if (settings_.fullscreen) ToggleFullscreen();
+    Sdl().ShowWindow(window_);
     if (!PrepareSurface()) return base::Failure(std::string("cannot draw in the window (") + Sdl().GetError() + ")");
-    DrawPicture();  // black, until the first frame is complete
-    Show();
+    if (!painted_black) {
+        DrawPicture();
+        Show();
+    }
     return {};
 }
 

@@ -27,6 +27,9 @@ struct Xlib {
     decltype(&::XDefaultRootWindow) RootOf = nullptr;
     decltype(&::XFree) Free = nullptr;
     decltype(&::XSync) Sync = nullptr;
+    decltype(&::XSetWindowBackground) SetWindowBackground = nullptr;
+    decltype(&::XBlackPixel) BlackPixelOf = nullptr;
+    decltype(&::XDefaultScreen) DefaultScreenOf = nullptr;
 };
 
 Xlib xlib;
@@ -44,7 +47,9 @@ bool LoadXlib() {
     take(xlib.SetIOErrorExitHandler, "XSetIOErrorExitHandler");
     return take(xlib.SetErrorHandler, "XSetErrorHandler") && take(xlib.SetIOErrorHandler, "XSetIOErrorHandler") &&
            take(xlib.InternAtom, "XInternAtom") && take(xlib.GetWindowProperty, "XGetWindowProperty") &&
-           take(xlib.RootOf, "XDefaultRootWindow") && take(xlib.Free, "XFree") && take(xlib.Sync, "XSync");
+           take(xlib.RootOf, "XDefaultRootWindow") && take(xlib.Free, "XFree") && take(xlib.Sync, "XSync") &&
+           take(xlib.SetWindowBackground, "XSetWindowBackground") && take(xlib.BlackPixelOf, "XBlackPixel") &&
+           take(xlib.DefaultScreenOf, "XDefaultScreen");
 }
 
 // A request on the watched window after it was destroyed fails with BadWindow or
@@ -124,6 +129,13 @@ bool X11Window::ManagerKeepsFullscreen() const {
     }
     if (data) xlib.Free(data);
     return keeps;
+}
+
+bool X11Window::PaintBlackBackground() {
+    if (!display_) return false;
+    auto* display = static_cast<Display*>(display_);
+    xlib.SetWindowBackground(display, watched.load(), xlib.BlackPixelOf(display, xlib.DefaultScreenOf(display)));
+    return true;
 }
 
 void X11Window::Forget() {

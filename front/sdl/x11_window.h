@@ -26,6 +26,11 @@ public:
     // not when SDL closes the display and Xlib's own handler is back.
     void Forget();
 
+    // The X server paints the window black wherever nothing is drawn yet (from its
+    // map on): a window shows black at once, without a first picture of black
+    // pixels drawn and sent. False off X11.
+    bool PaintBlackBackground();
+
     bool on_x11() const { return display_ != nullptr; }
     // Whether a window manager acts on requests for fullscreen (false off X11).
     bool ManagerKeepsFullscreen() const;
