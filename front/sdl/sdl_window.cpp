@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "front/sdl/sdl_keys.h"
@@ -126,7 +125,6 @@ void SdlWindow::SetPicture(int width, int height) {
     picture_width_ = width;
     picture_height_ = height;
     shown_.assign(size_t(width) * size_t(height) * 3, 0);
-    next_.assign(shown_.size(), 0);
     changes_.Reset(width, height);
     have_picture_ = false;
     redraw_all_ = true;
@@ -136,16 +134,17 @@ void SdlWindow::Draw(FrameSource& frame) {
     if (!window_) return;
     const Picture picture = frame.Rgb();
     SetPicture(picture.width, picture.height);
-    // An unchanged picture leaves next_ equal to the one on screen: nothing to compare.
+    // An unchanged picture is the one shown: nothing to compare.
     if (have_picture_ && picture.SameAs(taken_)) return;
-    std::memcpy(next_.data(), picture.rgb.data(), next_.size());
     taken_ = picture;
     if (have_picture_) {
-        changes_.Mark(next_, shown_);
+        changes_.Mark(picture.rgb, shown_);
     } else {
         changes_.MarkAll();
         have_picture_ = true;
     }
+    // Only what changed is copied: the card changes a few cells a step.
+    changes_.CopyChanged(picture.rgb, shown_);
     DrawPicture();
 }
 
@@ -218,7 +217,6 @@ void SdlWindow::DrawPicture() {
     SDL_Surface* surface = Sdl().GetWindowSurface(window_);
     if (!surface) return;
     SDL_Surface* target = canvas_ ? canvas_ : surface;
-    changes_.CopyChanged(next_, shown_);
     if (redraw_all_) {
         Sdl().FillRect(target, nullptr, Sdl().MapRGB(target->format, 0, 0, 0));
         changes_.MarkAll();

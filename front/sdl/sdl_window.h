@@ -63,14 +63,13 @@ private:
     void Close();
 
     WindowSettings settings_;
-    // The picture on screen and the next one, `picture_width_` x `picture_height_` RGB.
+    // The picture drawn into the window, `picture_width_` x `picture_height_` RGB.
     int picture_width_ = 0;
     int picture_height_ = 0;
     std::vector<uint8_t> shown_;
-    std::vector<uint8_t> next_;
-    Picture taken_;  // the source and version of next_
+    Picture taken_;  // its source and version
     bool have_picture_ = false;
-    PictureChanges changes_;  // where next_ differs from shown_
+    PictureChanges changes_;  // where shown_ changed since it was last drawn into the window
     bool redraw_all_ = true;  // the surface is new, resized or exposed
     bool paused_ = false;
     bool fullscreen_ = false;
