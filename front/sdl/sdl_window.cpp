@@ -109,15 +109,18 @@ base::Status SdlWindow::CreateWindow() {
 
 void SdlWindow::Close() {
     if (canvas_) Sdl().FreeSurface(canvas_);
-    if (window_) Sdl().DestroyWindow(window_);
+    // With the server gone SDL would wait for ever for its window to unmap: the
+    // window went with the connection, and the process ends without it.
+    if (window_ && !x11_.connection_lost()) Sdl().DestroyWindow(window_);
     if (window_) x11_.Forget();
     canvas_ = nullptr;
     window_ = nullptr;
 }
 
 void SdlWindow::End(bool) {
+    const bool lost = x11_.connection_lost();
     Close();
-    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
+    if (!lost) Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::SetPicture(int width, int height) {

@@ -35,6 +35,7 @@ struct Xlib {
 Xlib xlib;
 std::atomic<unsigned long> watched{0};  // the window's XID
 std::atomic<bool> window_gone{false};
+std::atomic<bool> connection_gone{false};
 XErrorHandler next_handler = nullptr;  // SDL's, which ends the process on what it does not expect
 
 bool LoadXlib() {
@@ -66,10 +67,10 @@ int OnError(Display* display, XErrorEvent* error) {
 // The server has gone (or closed this connection): every later request on the
 // display does nothing, and the run ends as a close ends it.
 int OnConnectionLost(Display*) {
-    window_gone = true;
+    window_gone = connection_gone = true;
     return 0;
 }
-void OnConnectionLostExit(Display*, void*) { window_gone = true; }
+void OnConnectionLostExit(Display*, void*) { window_gone = connection_gone = true; }
 
 // The window of the `property` that `window` holds (0 for none).
 Window WindowProperty(Display* display, Window window, Atom property) {
@@ -140,11 +141,13 @@ bool X11Window::PaintBlackBackground() {
 
 void X11Window::Forget() {
     if (!display_) return;
-    xlib.Sync(static_cast<Display*>(display_), False);
+    if (!connection_gone) xlib.Sync(static_cast<Display*>(display_), False);
     display_ = nullptr;
     watched = 0;
 }
 
 bool X11Window::gone() const { return display_ && window_gone; }
+
+bool X11Window::connection_lost() const { return display_ && connection_gone; }
 
 }  // namespace front

@@ -36,6 +36,8 @@ public:
     bool ManagerKeepsFullscreen() const;
     // True once the window has been destroyed from outside or the server has gone.
     bool gone() const;
+    // The connection to the server is lost: no request on it is answered any more.
+    bool connection_lost() const;
 
 private:
     void* display_ = nullptr;  // Display*
