@@ -107,17 +107,16 @@ web-dist: web
 check-reproducible: deps
 	@dist/check-reproducible.sh $(BUILD)/reproducible
 
-# A test that fails is run once more, so that a window test slowed by a cold X
-# server does not fail the run; a real fault fails twice and is reported.
+# Every test once: a test that fails is reported, never run again to pass.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Every test again with AddressSanitizer and UBSan: out-of-bounds reads and
 # writes, overflow and undefined shifts in the logic stop the run.
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBBSADS_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@cd $(SANITIZE_BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The sound device's thread against the show's, under ThreadSanitizer: the
 # music kit's calls, pause and the retrace's steering while the callback renders.

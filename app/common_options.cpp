@@ -1,5 +1,6 @@
 #include "app/common_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -30,12 +31,33 @@ std::map<const CLI::App*, RawFrameFiles>& RawByApp() {
 
 RawFrameFiles& Raw(const CLI::App& app) { return RawByApp()[&app]; }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Every number an option takes is written the one way people write numbers:
+// decimal digits, and where a fraction is allowed a point with digits on both
+// sides. No sign, no spaces, no exponent, no other base, no "inf" or "nan": a
+// value the program would read differently from how it looks is refused.
+bool IsPlainDecimal(const std::string& text, bool fraction_allowed) {
+    size_t digits = 0;
+    while (digits < text.size() && IsDigit(text[digits])) ++digits;
+    if (digits == 0) return false;
+    if (digits == text.size()) return true;
+    if (!fraction_allowed || text[digits] != '.' || digits + 1 == text.size()) return false;
+    for (size_t i = digits + 1; i < text.size(); ++i)
+        if (!IsDigit(text[i])) return false;
+    return true;
+}
+
 bool ParseWholeNumber(const std::string& text, uint64_t* value) {
-    if (text.empty() || text.size() > 20) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
+    if (!IsPlainDecimal(text, false) || text.size() > 20) return false;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseDecimal(const std::string& text, double* value) {
+    if (!IsPlainDecimal(text, true)) return false;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(*value);
 }
 
 std::string Decimal(double value) {
@@ -45,10 +67,11 @@ std::string Decimal(double value) {
 }
 
 // The F:PATH texts as frame files, every frame within the run's frames.
-base::Status ReadFrameFiles(const std::vector<std::string>& texts, uint32_t last_frame, std::vector<FrameFile>* files) {
+base::Status ReadFrameFiles(const std::string& option, const std::vector<std::string>& texts, uint32_t last_frame,
+                            std::vector<FrameFile>* files) {
     for (const std::string& text : texts) {
         base::Result<FrameFile> parsed = ParseFrameFile(text);
-        if (!parsed) return parsed.status();
+        if (!parsed) return base::Failure(option + ": " + parsed.problem());
         const FrameFile& file = *parsed;
         // A frame after the last one the run will show would never be written.
         if (last_frame != 0 && file.frame > last_frame)
@@ -83,9 +106,7 @@ CLI::Validator NumberCheck(double min, double max) {
     return CLI::Validator(
         [min, max](std::string& text) -> std::string {
             double value = 0;
-            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            bool whole = error == std::errc() && end == text.data() + text.size() && !text.empty();
-            if (!whole || !std::isfinite(value) || value < min || value > max)
+            if (!ParseDecimal(text, &value) || value < min || value > max)
                 return "'" + text + "' is not a number from " + Decimal(min) + " to " + Decimal(max);
             return {};
         },
@@ -102,6 +123,19 @@ CLI::Validator WholeNumberCheck(uint64_t min, uint64_t max) {
             return {};
         },
         "");
+}
+
+CLI::Validator WholeNumberChoiceCheck(std::vector<uint64_t> choices) {
+    std::string list;
+    for (uint64_t choice : choices) list += (list.empty() ? "" : ",") + std::to_string(choice);
+    return CLI::Validator(
+        [choices, list](std::string& text) -> std::string {
+            uint64_t value = 0;
+            if (!ParseWholeNumber(text, &value) || std::find(choices.begin(), choices.end(), value) == choices.end())
+                return "'" + text + "' is not one of " + list;
+            return {};
+        },
+        "{" + list + "}");
 }
 
 base::Result<FrameFile> ParseFrameFile(const std::string& text) {
@@ -138,23 +172,28 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
         ->take_all();
 }
 
+CLI::Validator PathCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string { return text.empty() ? "an empty name names no file" : ""; }, "");
+}
+
 CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
                                  const std::string& description) {
     RawFrameFiles& raw = Raw(app);
     raw.output_paths.push_back(&path);
-    return app.add_option(name, path, description)->type_name("PATH");
+    return app.add_option(name, path, description)->type_name("PATH")->check(PathCheck());
 }
 
 CLI::Option* AddInputPathOption(CLI::App& app, const std::string& name, std::string& path,
                                 const std::string& description) {
     Raw(app).input = &path;
-    return app.add_option(name, path, description)->type_name("PATH");
+    return app.add_option(name, path, description)->type_name("PATH")->check(PathCheck());
 }
 
 CLI::Option* AddWavRateOption(CLI::App& app, uint32_t& rate_hz, CLI::Option* wav) {
     return app.add_option("--rate", rate_hz, "the WAV's sample rate: 44100, 48000 or the card's own 49716 (default)")
         ->type_name("HZ")
-        ->check(CLI::IsMember({44100u, 48000u, 49716u}))
+        ->check(WholeNumberChoiceCheck({44100, 48000, 49716}))
         ->needs(wav);
 }
 
@@ -163,9 +202,9 @@ base::ParseOutcome ParseOptions(CLI::App& app, int argc, char** argv, CommonOpti
     RawFrameFiles raw = std::move(Raw(app));
     RawByApp().erase(&app);
     if (!parsed.run) return parsed;
-    if (base::Status read = ReadFrameFiles(raw.dumps, options.frames, &options.dumps); !read)
+    if (base::Status read = ReadFrameFiles("--dump", raw.dumps, options.frames, &options.dumps); !read)
         return base::UsageProblem(read);
-    if (base::Status read = ReadFrameFiles(raw.shots, options.frames, &options.shots); !read)
+    if (base::Status read = ReadFrameFiles("--shot", raw.shots, options.frames, &options.shots); !read)
         return base::UsageProblem(read);
     for (const auto& [name, frames] : raw.frame_lists)
         for (uint32_t frame : *frames)

@@ -46,6 +46,10 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options);
 CLI::Option* AddFrameListOption(CLI::App& app, const std::string& name, std::vector<uint32_t>& frames,
                                 const std::string& description, uint32_t last = UINT32_MAX);
 
+// A file or folder name as options take it: an empty name is refused, never
+// taken for an option left out; for CLI::Option::check.
+CLI::Validator PathCheck();
+
 // An option naming a file the program will write: checked like the paths of --dump.
 CLI::Option* AddOutputPathOption(CLI::App& app, const std::string& name, std::string& path,
                                  const std::string& description);
@@ -68,12 +72,19 @@ bool ParseFrameNumber(const std::string& text, uint32_t* frame);
 // Checks an option's value is a frame number no larger than `last`; for CLI::Option::check.
 CLI::Validator FrameNumberCheck(uint32_t last = UINT32_MAX);
 
-// A decimal number, finite, from `min` to `max`; for CLI::Option::check. "nan",
-// "inf", hexadecimal and trailing text are refused.
+// The checks of every number an option takes (for CLI::Option::check): plain
+// decimal, as people write numbers: digits, and in a number with a fraction a
+// point with digits on both sides. A sign, a space, an exponent ("1e3"), another
+// base ("0x10"), "inf" and "nan" are refused.
+
+// A number from `min` to `max`, a fraction allowed.
 CLI::Validator NumberCheck(double min, double max);
 
-// A whole number in decimal digits from `min` to `max`; for CLI::Option::check.
+// A whole number from `min` to `max`.
 CLI::Validator WholeNumberCheck(uint64_t min, uint64_t max);
+
+// A whole number, one of `choices`.
+CLI::Validator WholeNumberChoiceCheck(std::vector<uint64_t> choices);
 
 // "F:PATH" split at the first colon.
 base::Result<FrameFile> ParseFrameFile(const std::string& text);

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+
 #include "app/common_options.h"
 #include "app/presenters.h"
 
@@ -11,27 +15,87 @@ namespace {
 
 constexpr int MaxScale = 8;
 
+// Where xscreensaver names the window it made for its hack.
+constexpr const char* ScreensaverWindowVariable = "XSCREENSAVER_WINDOW";
+
+CLI::Validator WindowIdCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            uint64_t id = 0;
+            return ParseWindowId(text, &id) ? ""
+                                            : "'" + text + "' is not an X window id (0x and hex digits, or decimal)";
+        },
+        "");
+}
+
+// --root and --window-id, and the window xscreensaver names in the environment,
+// which is the hack's whole screen (or its settings' preview) whatever the flags.
+void AddScreensaverOptions(CLI::App& app, FrontEndOptions& options, const std::vector<CLI::Option*>& presenters) {
+    front::ForeignWindow& window = options.screensaver_window;
+    CLI::Option* root = app.add_flag("--root", window.root,
+                                     "as a screensaver: draw into the root window (or XSCREENSAVER_WINDOW's); "
+                                     "no keys, and SIGTERM ends it with exit code 0");
+    CLI::Option* id = app.add_option_function<std::string>(
+                             "--window-id", [&window](const std::string& text) { ParseWindowId(text, &window.id); },
+                             "as a screensaver: draw into the X window ID (0x... or decimal) instead, as --root does")
+                          ->type_name("ID")
+                          ->check(WindowIdCheck());
+    // xscreensaver-settings previews a hack by adding --window-id to its --root:
+    // the window named wins. The window is the screensaver's: its size, its end.
+    for (CLI::Option* screensaver : {root, id}) {
+        for (const char* own_window : {"--headless", "--fullscreen", "--scale", "--close-at-end"})
+            screensaver->excludes(own_window);
+        for (CLI::Option* other : presenters) screensaver->excludes(other);
+    }
+    // Headless, or on another presenter asked for, the program draws in no window.
+    app.final_callback([&app, &options, &window] {
+        const char* given = std::getenv(ScreensaverWindowVariable);
+        if (window.id != 0 || given == nullptr || app.get_option("--headless")->count() > 0 ||
+            !options.presenters.empty())
+            return;
+        if (!ParseWindowId(given, &window.id))
+            throw CLI::ValidationError(ScreensaverWindowVariable, "'" + std::string(given) + "' is not an X window id");
+    });
+}
+
 }  // namespace
+
+bool ParseWindowId(const std::string& text, uint64_t* id) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* first = text.data() + (hex ? 2 : 0);
+    const char* last = text.data() + text.size();
+    if (first == last || *first == '-' || *first == '+') return false;
+    uint64_t value = 0;
+    auto [end, error] = std::from_chars(first, last, value, hex ? 16 : 10);
+    if (error != std::errc() || end != last || value == 0 || value > UINT32_MAX) return false;
+    *id = value;
+    return true;
+}
 
 void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options, const ShowProfile& profile) {
     app.add_flag("--fullscreen", options.fullscreen, "start in fullscreen (Alt+Enter or F11 toggles it)");
     app.add_option("--scale", options.scale, "a window N times the picture's 4:3 size (640x480 or 720x540)")
         ->type_name("N")
         ->check(WholeNumberCheck(1, MaxScale));
+    // A headless run is not paced: there would be nothing to log.
     AddOutputPathOption(app, "--pacing-log", options.pacing_log,
-                        "write a line a display frame: frame, when due and when shown (microseconds)");
+                        "write a line a display frame: frame, when due and when shown (microseconds)")
+        ->excludes("--headless");
     app.add_flag("--close-at-end", options.close_at_end,
                  "close the window when the program ends instead of showing the screen it leaves");
     AddOutputPathOption(app, "--record", options.record,
                         "record every display frame and the sound as a lossless video (.mkv or .mp4)")
         ->type_name("FILE.mkv");
+    std::vector<CLI::Option*> presenters;
     for (const PresenterKind& kind : PresenterKinds()) {
         if (kind.option.empty() || !CanShow(kind, profile)) continue;
         std::string option(kind.option);
-        app.add_flag_callback(
-               option, [&options, option] { options.presenters.insert(option); }, std::string(kind.help))
-            ->excludes("--headless");
+        presenters.push_back(
+            app.add_flag_callback(
+                   option, [&options, option] { options.presenters.insert(option); }, std::string(kind.help))
+                ->excludes("--headless"));
     }
+    AddScreensaverOptions(app, options, presenters);
 }
 
 std::string WindowHelpFooter(const std::string& program_keys, const std::string& notes, const std::string& examples) {

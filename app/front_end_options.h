@@ -1,6 +1,7 @@
 // The options of the programs' live front ends and video recordings: the window
 // (--fullscreen, --scale N, --pacing-log PATH, --close-at-end), the other
-// presenters a program can be shown on (--terminal), and --record FILE.mkv.
+// presenters a program can be shown on (--terminal), --record FILE.mkv, and the
+// window a screensaver gives (--root, --window-id ID, XSCREENSAVER_WINDOW).
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/shows/show_profile.h"
+#include "front/sdl/foreign_window.h"
 #include "output/video_recording.h"
 
 namespace app {
@@ -21,6 +23,9 @@ struct FrontEndOptions {
     bool close_at_end = false;
     std::string record;
     std::set<std::string> presenters;  // the presenters' options given (--terminal)
+    // A screensaver's window to draw into: --window-id, else XSCREENSAVER_WINDOW
+    // (xscreensaver's window for its hack), else the root window with --root.
+    front::ForeignWindow screensaver_window;
 };
 
 void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options, const ShowProfile& profile);
@@ -28,6 +33,10 @@ void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options, const ShowProfi
 // --help's closing text for a program with a window: the window's keys, then
 // `program_keys` (what the program's own keys do), `notes` and the examples.
 std::string WindowHelpFooter(const std::string& program_keys, const std::string& notes, const std::string& examples);
+
+// An X window id as xscreensaver and xwininfo write it: 0x and hexadecimal
+// digits, or decimal; not 0, at most 32 bits.
+bool ParseWindowId(const std::string& text, uint64_t* id);
 
 // The recording's settings from the options, for a run that ends after
 // `total_frames` (0: not known); headless runs on a terminal show a progress bar.

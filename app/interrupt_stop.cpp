@@ -10,7 +10,8 @@ bool InterruptCaught() { return CaughtStopSignal() != 0; }
 void StopRunOnInterrupt() {
     CatchStopSignals();
     hw::model::Run().OnEveryRetrace([] {
-        if (int signal_number = CaughtStopSignal(); signal_number != 0) hw::model::Run().Stop(128 + signal_number);
+        if (int signal_number = CaughtStopSignal(); signal_number != 0)
+            hw::model::Run().Stop(EndsNormally(signal_number) ? 0 : 128 + signal_number);
     });
 }
 

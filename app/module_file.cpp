@@ -1,9 +1,11 @@
 #include "app/module_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <set>
 
 #include "hw/fm/hsc_player.h"
@@ -11,8 +13,9 @@
 namespace app {
 
 namespace {
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+struct OpenFile {
+    int fd;
+    ~OpenFile() { ::close(fd); }
 };
 }  // namespace
 
@@ -42,16 +45,26 @@ PatternCount CountPatterns(const std::vector<uint8_t>& module) {
 }
 
 base::Result<std::vector<uint8_t>> LoadModuleFile(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return base::Failure("cannot read " + path + ": " + std::strerror(errno));
+    // Opened without waiting: a FIFO's open would wait for a writer as long as
+    // there is none, deaf to Ctrl-C. What is not a plain file is then refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return base::Failure("cannot read " + path + ": " + std::strerror(errno));
+    const OpenFile file{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return base::Failure("cannot read " + path + ": " + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return base::Failure("cannot read " + path + ": it is a folder");
+    if (!S_ISREG(st.st_mode))
+        return base::Failure("cannot read " + path + ": not a plain file (a device, a FIFO or a socket)");
     std::vector<uint8_t> bytes;
     uint8_t block[4096];
-    size_t got;
     // One byte past the limit is enough to know the file is too large.
-    while (bytes.size() <= ModuleMaxBytes && (got = std::fread(block, 1, sizeof block, file.get())) > 0) {
+    while (bytes.size() <= ModuleMaxBytes) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return base::Failure("cannot read " + path + ": " + std::strerror(errno));
+        if (got == 0) break;
         bytes.insert(bytes.end(), block, block + got);
     }
-    if (std::ferror(file.get())) return base::Failure("cannot read " + path + ": " + std::strerror(errno));
     const std::string not_one = path + " is not a song module: ";
     if (bytes.size() > ModuleMaxBytes)
         return base::Failure(not_one + "larger than " + std::to_string(ModuleMaxBytes) + " bytes");

@@ -13,8 +13,9 @@ namespace app {
 namespace {
 
 base::Result<std::unique_ptr<front::Presenter>> OpenWindow(const ShowProfile& profile, const FrontEndOptions& options) {
-    base::Result<std::unique_ptr<front::SdlWindow>> window = front::SdlWindow::Open(
-        {profile.name, profile.picture_width, profile.picture_height, options.fullscreen, options.scale});
+    base::Result<std::unique_ptr<front::SdlWindow>> window =
+        front::SdlWindow::Open({profile.name, profile.picture_width, profile.picture_height, options.fullscreen,
+                                options.scale, options.screensaver_window});
     if (!window) return base::Failure(window.problem() + NoWindowAdvice(profile));
     return std::unique_ptr<front::Presenter>(std::move(*window));
 }
@@ -26,8 +27,8 @@ base::Result<std::unique_ptr<front::Presenter>> OpenTerminal(const ShowProfile&,
 }
 
 constexpr std::array<PresenterKind, 2> Kinds{{
-    {"", "a window", false, false, OpenWindow},
-    {"--terminal", "show the card on this terminal in ANSI colours (the default without a display)", true, true,
+    {"", "a window", false, false, true, OpenWindow},
+    {"--terminal", "show the card on this terminal in ANSI colours (the default without a display)", true, true, false,
      OpenTerminal},
 }};
 
@@ -41,6 +42,9 @@ const PresenterKind* ChosenPresenter(const ShowProfile& profile, const FrontEndO
     for (const PresenterKind& kind : Kinds)
         if (!kind.option.empty() && options.presenters.contains(std::string(kind.option))) return &kind;
     if (headless) return nullptr;
+    if (options.screensaver_window.any())
+        for (const PresenterKind& kind : Kinds)
+            if (kind.adopts_windows) return &kind;
     if (!HaveDisplay() && ::isatty(STDOUT_FILENO))
         for (const PresenterKind& kind : Kinds)
             if (kind.without_display && CanShow(kind, profile)) return &kind;

@@ -20,6 +20,7 @@ struct PresenterKind {
     std::string_view help;
     bool text_screen_only;  // it shows the colour text screen, not the planar graphics
     bool without_display;   // where there is no display and stdout is a terminal, it is the default
+    bool adopts_windows;    // it draws into a screensaver's window when given one
     base::Result<std::unique_ptr<front::Presenter>> (*open)(const ShowProfile& profile, const FrontEndOptions& options);
 };
 
@@ -32,6 +33,12 @@ inline bool CanShow(const PresenterKind& kind, const ShowProfile& profile) {
 
 // The presenter the options ask for (null: none, headless).
 const PresenterKind* ChosenPresenter(const ShowProfile& profile, const FrontEndOptions& options, bool headless);
+
+// Whether `kind` (null: headless) shows the run in a screensaver's window: as a
+// screensaver, with no keys, no sound unless asked, and SIGTERM as its end.
+inline bool ShowsAsScreensaver(const PresenterKind* kind, const FrontEndOptions& options) {
+    return kind != nullptr && kind->adopts_windows && options.screensaver_window.any();
+}
 
 // What a user without a display can do instead, as the end of the line that says why.
 std::string NoWindowAdvice(const ShowProfile& profile);

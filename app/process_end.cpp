@@ -14,9 +14,12 @@ namespace app {
 
 namespace {
 
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// Ctrl-\ (SIGQUIT) is a stop a person types too: the files are completed first,
+// and its core dump, where one is made, comes after them.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT};
 
 volatile sig_atomic_t caught = 0;
+int normal_end = 0;  // the signal that is this run's ordinary end, 0 for none
 
 void Catch(int signal_number) {
     if (caught == 0) caught = signal_number;
@@ -33,6 +36,10 @@ void CatchStopSignals() {
 }
 
 int CaughtStopSignal() { return caught; }
+
+void EndNormallyOn(int signal_number) { normal_end = signal_number; }
+
+bool EndsNormally(int signal_number) { return signal_number != 0 && signal_number == normal_end; }
 
 namespace {
 
@@ -66,7 +73,8 @@ void EndProcess(int exit_code) {
         if (exit_code == 0) exit_code = 1;
     }
     std::fflush(stderr);
-    if (int signal_number = CaughtStopSignal(); signal_number != 0) EndBySignal(signal_number);
+    if (int signal_number = CaughtStopSignal(); signal_number != 0 && !EndsNormally(signal_number))
+        EndBySignal(signal_number);
     std::exit(exit_code);
 }
 

@@ -1,5 +1,7 @@
 #include "app/show_run.h"
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -67,7 +69,7 @@ void AddTrace(const ShowProfile& profile, const ShowRun& run) {
     hw::model::Run().AddObserver(Parts().trace.get());
 }
 
-// The card, its clock (a sound device where the show is live, else the frames)
+// The card, its clock (a sound device where the show is heard, else the frames)
 // and its recordings, in that order: the recordings take the card's last samples.
 void AddCard(const ShowProfile& profile, const ShowRun& run, bool live) {
     if (!profile.has_card) return;
@@ -165,9 +167,12 @@ void RunShow(const ShowProfile& profile, const ShowRun& run) {
         if (!presenter) ExitWithUsageProblem(presenter.status());
         Parts().presenter = std::move(*presenter);
     }
+    // A screensaver's hack is silent unless asked, and SIGTERM is its ordinary end.
+    const bool screensaver = ShowsAsScreensaver(kind, run.front_end);
+    if (screensaver) EndNormallyOn(SIGTERM);
     AddCapture(profile, run);
     AddTrace(profile, run);
-    AddCard(profile, run, kind != nullptr);
+    AddCard(profile, run, kind != nullptr && (!screensaver || run.card.sound));
     AddRecording(profile, run);
     AddLiveShow(profile, run);
     profile.entry();

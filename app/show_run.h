@@ -20,7 +20,8 @@ struct CardOptions {
     std::string emulator;       // empty: the default
     std::string song_path;      // empty: the program's own song
     std::vector<uint8_t> song;  // the module read from song_path
-    output::CardFiles files;    // --wav, --rate, --opl-log
+    bool sound = false;         // --sound: on the sound device in a screensaver's window too
+    output::CardFiles files;    // --wav, --rate, --opl-log, --dro
 };
 
 struct ShowRun {

@@ -18,7 +18,8 @@ void AddExportOptions(CLI::App& app, TitleCardOptions& options) {
     AddOutputPathOption(app, "--ansi", options.ansi_path, "write the card's first screen as an ANSI art file and end");
     app.add_option("--ansi-cycle", options.ansi_cycle_folder,
                    "write the card's six screens as ANSI art files into DIR and end")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(PathCheck());
 }
 
 // An export given with an option of a run: a problem naming both.
@@ -48,12 +49,19 @@ void AddTitleCardOptions(CLI::App& app, TitleCardOptions& options) {
     ShowRun& run = options.run;
     AddCommonOptions(app, run.common);
     AddFrameListOption(app, "--key-at", run.key_at, "press the space bar as retrace F begins (repeatable)");
-    app.add_flag("--no-sound", run.card.no_sound, "no FM card answers: the card is shown without music");
+    CLI::Option* no_sound =
+        app.add_flag("--no-sound", run.card.no_sound, "no FM card answers: the card is shown without music");
+    app.add_flag("--sound", run.card.sound,
+                 "play the music in a screensaver's window too (--root, --window-id), where it is silent otherwise")
+        ->excludes(no_sound);
     CLI::Option* wav =
         AddOutputPathOption(app, "--wav", run.card.files.wav_path, "write what the FM card played as a 16-bit PCM WAV");
     AddWavRateOption(app, run.card.files.wav_rate_hz, wav);
     AddOutputPathOption(app, "--opl-log", run.card.files.opl_log_path,
                         "write every OPL register write as a line TICK REG VAL");
+    AddOutputPathOption(app, "--dro", run.card.files.dro_path,
+                        "write every OPL register write as a DOSBox raw OPL capture (.dro 2.0), timed in ms")
+        ->type_name("FILE.dro");
     AddInputPathOption(app, "--song", run.card.song_path, "play this song module instead of the stored one");
     app.add_option("--opl", run.card.emulator, "the OPL2 emulator: " + hw::model::OplEmulatorList())
         ->type_name("NAME")

@@ -34,6 +34,21 @@ Status RefuseKind(const std::string& path, const struct stat& st) {
         path + ": is not a plain file (a device, a FIFO or a socket): outputs are written whole to plain files only");
 }
 
+// Which of this process's standard streams `reached` is, or nullptr. A name
+// that opens one (/dev/stdout, /dev/fd/1, /proc/self/fd/1, /proc/PID/fd/1, or
+// any link to the file the shell redirected it to) would be replaced by the
+// output's rename, and what the program then prints would go to a file no name
+// reaches any more.
+const char* StandardStreamOf(const struct stat& reached) {
+    static const char* const Names[] = {"standard input", "standard output", "standard error"};
+    for (int fd = 0; fd <= 2; ++fd) {
+        struct stat stream {};
+        if (::fstat(fd, &stream) == 0 && stream.st_dev == reached.st_dev && stream.st_ino == reached.st_ino)
+            return Names[fd];
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -50,6 +65,8 @@ Result<OutputTarget> FindOutputTarget(const std::string& path) {
     struct stat reached {};
     if (::stat(path.c_str(), &reached) == 0) {
         if (Status kind = RefuseKind(path, reached); !kind) return kind;
+        if (const char* stream = StandardStreamOf(reached))
+            return Failure(path + ": is this program's " + stream + ": outputs are written whole to files of their own");
     }
     std::string at = path;
     for (int links = 0; links <= MaxLinksFollowed; ++links) {
@@ -67,7 +84,8 @@ Result<OutputTarget> FindOutputTarget(const std::string& path) {
             return OutputTarget{at, true, st};
         }
         if (Status followed = FollowLink(&at); !followed) return followed;
-        // /dev/stdout, /dev/fd/N: a stream this process holds, even when it is a file.
+        // The links of /proc/PID/fd name what a process holds open, which may
+        // have no name of its own any more: they are not followed as names.
         if (at.starts_with("/proc/"))
             return Failure(path + ": is one of this process's streams: outputs are written whole to plain files only");
     }

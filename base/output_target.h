@@ -2,7 +2,9 @@
 // link writes the file the link names (a dangling link creates it); the name must
 // end at a plain file or at a new name in an existing folder. Devices, FIFOs,
 // sockets, folders and "-" are refused: outputs are written whole beside their
-// target and renamed onto it, which only a plain file allows.
+// target and renamed onto it, which only a plain file allows. So is any name of
+// the files this process's standard streams are (/dev/fd/1 when stdout is
+// redirected to a file): the rename would cut the stream off from its name.
 #pragma once
 
 #include <sys/stat.h>

@@ -18,6 +18,16 @@ else()
       if(top_level STREQUAL source_dir)
         execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
                         OUTPUT_VARIABLE BBSADS_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        # A new commit is a new release time: the build configures again when
+        # HEAD moves (its log grows with every commit and checkout).
+        execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path logs/HEAD WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                        OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(head_log)
+          file(REAL_PATH "${head_log}" head_log BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
+          if(EXISTS "${head_log}")
+            set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${head_log}")
+          endif()
+        endif()
       endif()
     endif()
   endif()

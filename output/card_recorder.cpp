@@ -3,11 +3,23 @@
 namespace output {
 
 base::Status CardRecorder::Open(hw::model::FmCard& card, const CardFiles& files) {
+    card_ = &card;
     if (!files.opl_log_path.empty()) {
         if (base::Status opened = log_.Open(files.opl_log_path); !opened) return opened;
         log_open_ = true;
-        card.SetWriteRecorder([this](uint32_t tick, uint16_t reg, uint8_t value) { log_.Record(tick, reg, value); });
     }
+    if (!files.dro_path.empty()) {
+        if (base::Status opened = dro_.Open(files.dro_path, hw::model::FmCard::SampleRateHz); !opened) {
+            Discard();
+            return opened;
+        }
+        dro_open_ = true;
+    }
+    if (log_open_ || dro_open_)
+        card.SetWriteRecorder([this](uint32_t tick, uint16_t reg, uint8_t value) {
+            if (log_open_) log_.Record(tick, reg, value);
+            if (dro_open_) dro_.Record(card_->sample_position(), reg, value);
+        });
     if (!files.wav_path.empty()) {
         const uint32_t rate_hz = files.wav_rate_hz != 0 ? files.wav_rate_hz : hw::model::FmCard::SampleRateHz;
         if (base::Status opened = wav_.Open(files.wav_path, hw::model::FmCard::SampleRateHz, rate_hz); !opened) {
@@ -28,18 +40,20 @@ void CardRecorder::AlsoSendSamples(hw::model::FmCard& card, hw::model::FmCard::S
 }
 
 base::Status CardRecorder::Commit() {
-    base::Status wav = wav_open_ ? wav_.Commit() : base::Status();
-    base::Status log = log_open_ ? log_.Commit() : base::Status();
-    wav_open_ = log_open_ = false;
-    if (wav.ok()) return log;
-    if (log.ok()) return wav;
-    return base::Failure(wav.problem() + "; " + log.problem());
+    std::string problems;
+    for (const base::Status& committed :
+         {wav_open_ ? wav_.Commit() : base::Status(), log_open_ ? log_.Commit() : base::Status(),
+          dro_open_ ? dro_.Commit(card_->sample_position()) : base::Status()})
+        if (!committed) problems += (problems.empty() ? "" : "; ") + committed.problem();
+    wav_open_ = log_open_ = dro_open_ = false;
+    return problems.empty() ? base::Status() : base::Failure(problems);
 }
 
 void CardRecorder::Discard() {
     wav_.Discard();
     log_.Discard();
-    wav_open_ = log_open_ = false;
+    dro_.Discard();
+    wav_open_ = log_open_ = dro_open_ = false;
 }
 
 base::Status CardRecorder::CheckWhole() const {

@@ -1,6 +1,6 @@
-// What the FM card played, recorded: every register write as an OPL log line and
-// every sample in a 16-bit PCM WAV. Both files appear whole when committed, and
-// nothing is left behind when they are discarded.
+// What the FM card played, recorded: every register write as an OPL log line or
+// in DOSBox's capture format, and every sample in a 16-bit PCM WAV. The files
+// appear whole when committed, and nothing is left behind when they are discarded.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "base/status.h"
 #include "hw/model/fm/fm_card.h"
 #include "hw/model/run_control.h"
+#include "output/dro_file.h"
 #include "output/opl_log.h"
 #include "output/wav_file.h"
 
@@ -17,7 +18,8 @@ struct CardFiles {
     std::string wav_path;      // empty: none
     uint32_t wav_rate_hz = 0;  // 0: the card's own 49716 Hz
     std::string opl_log_path;  // empty: none
-    bool any() const { return !wav_path.empty() || !opl_log_path.empty(); }
+    std::string dro_path;      // empty: none
+    bool any() const { return !wav_path.empty() || !opl_log_path.empty() || !dro_path.empty(); }
 };
 
 class CardRecorder {
@@ -44,9 +46,12 @@ public:
     base::Status CheckWhole() const;
 
 private:
+    const hw::model::FmCard* card_ = nullptr;  // whose time the capture ends at
     OplLog log_;
+    DroFile dro_;
     WavFile wav_;
     bool log_open_ = false;
+    bool dro_open_ = false;
     bool wav_open_ = false;
 };
 

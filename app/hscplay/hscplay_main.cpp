@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     CLI::App app{
         "Plays a song module on an emulated OPL2 FM card: on the sound device, showing the order\n"
         "position, pattern, row, speed and time, until the end, q or Ctrl-C; with --wav into a WAV\n"
-        "file (or with --opl none into a register log) as fast as it renders (by default one pass\n"
+        "file (or with --opl none into a register log or capture) as fast as it renders (by default one pass\n"
         "of the song, up to where it starts again).\n"
         "Keys while playing on a terminal: space pauses, left/right go to the previous/next order\n"
         "position, 1-9 mute or unmute a channel, q quits.",

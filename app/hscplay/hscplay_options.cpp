@@ -67,18 +67,27 @@ void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
     PlaybackOptions& options = line->playback;
     base::AddVersionFlag(app);
     // A positional shows its name; a type name would say it twice ("FILE FILE").
-    app.add_option("FILE", line->path, "the song module (without one, the stored song)")->type_name("");
+    app.add_option("FILE", line->path, "the song module (without one, the stored song)")
+        ->type_name("")
+        ->check(PathCheck());
     AddLengthOptions(app, lengths);
     CLI::Option* wav = app.add_option("--wav", options.files.wav_path,
                                       "write what the card plays to PATH (16-bit PCM WAV) instead of playing it")
-                           ->type_name("PATH");
+                           ->type_name("PATH")
+                           ->check(PathCheck());
     AddWavRateOption(app, options.files.wav_rate_hz, wav);
     app.add_option("--opl-log", options.files.opl_log_path, "write every OPL register write to PATH as 'TICK REG VAL'")
-        ->type_name("PATH");
+        ->type_name("PATH")
+        ->check(PathCheck());
+    app.add_option("--dro", options.files.dro_path,
+                   "write every OPL register write as a DOSBox raw OPL capture (.dro 2.0), timed in ms")
+        ->type_name("FILE.dro")
+        ->check(PathCheck());
     app.add_option("--opl", options.emulator,
                    "the OPL2 emulator: " + hw::model::OplEmulatorList() + " (default " +
                        std::string(hw::model::DefaultOplEmulator().name) +
-                       "), or none with --opl-log alone: the log made as fast as the player runs, nothing played")
+                       "), or none with --opl-log or --dro alone: the captures made as fast as the player runs, "
+                       "nothing played")
         ->type_name("NAME")
         ->check(CLI::IsMember(EmulatorChoices()));
     app.footer(
@@ -90,19 +99,20 @@ void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
 
 base::Status CheckOutputs(const HscplayCommandLine& line) {
     const output::CardFiles& files = line.playback.files;
-    for (const std::string* out : {&files.wav_path, &files.opl_log_path}) {
+    for (const std::string* out : {&files.wav_path, &files.opl_log_path, &files.dro_path}) {
         if (out->empty()) continue;
         if (base::Status writable = base::CheckOutputPath(*out); !writable) return writable;
     }
-    return base::CheckDistinctOutputs({files.wav_path, files.opl_log_path}, line.path);
+    return base::CheckDistinctOutputs({files.wav_path, files.opl_log_path, files.dro_path}, line.path);
 }
 
 // Tick n falls on sample TickSample(n); N ticks end where tick N + 1 would fall.
 base::Status SetEnd(const Lengths& lengths, const SongSummary& summary, PlaybackOptions* options) {
     const bool no_emulator = options->emulator == NoEmulatorName;
-    if (no_emulator && (options->files.opl_log_path.empty() || !options->files.wav_path.empty()))
-        return base::Failure("--opl none makes no sound: it goes with --opl-log alone");
-    // Without an emulator nothing is heard: the log is rendered like a WAV.
+    const bool captured = !options->files.opl_log_path.empty() || !options->files.dro_path.empty();
+    if (no_emulator && (!captured || !options->files.wav_path.empty()))
+        return base::Failure("--opl none makes no sound: it goes with --opl-log or --dro alone");
+    // Without an emulator nothing is heard: the captures are rendered like a WAV.
     const bool render = !options->files.wav_path.empty() || no_emulator;
     if (*lengths.ticks_option)
         options->end_sample = hw::model::TickSample(lengths.ticks + 1, hw::model::FmCard::SampleRateHz);

@@ -44,7 +44,7 @@ std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
-// Text in a zsh _arguments spec, with its `special` characters escaped: the
+// Text in an argument of zsh's _arguments, with its `special` characters escaped: the
 // brackets in a description, the colons in a value's message.
 std::string ZshEscaped(const std::string& text, const std::string& special) {
     std::string escaped;
@@ -68,7 +68,7 @@ std::string ZshAction(const OptionFacts& option) {
     }
 }
 
-std::string ZshSpec(const OptionFacts& option) {
+std::string ZshArgument(const OptionFacts& option) {
     const std::string message =
         ":" + ZshEscaped(option.positional ? option.long_name : option.value_name, ":") + ":" + ZshAction(option);
     if (option.positional) return Quoted((option.required ? "" : ":") + message);
@@ -79,11 +79,11 @@ std::string ZshSpec(const OptionFacts& option) {
         excluded = "(" + Words(option.excludes) + ")";
     std::string names = option.long_name;
     if (option.names.rfind("-h, ", 0) == 0) names = "{-h,--help}";
-    std::string spec = (option.repeatable ? "*" : "") + names + (option.value_name.empty() ? "" : "=") + "[" +
+    std::string argument = (option.repeatable ? "*" : "") + names + (option.value_name.empty() ? "" : "=") + "[" +
                        ZshEscaped(option.description, "[]") + "]";
-    if (!option.value_name.empty()) spec += message;
-    return names.front() == '{' ? Quoted(excluded) + names + Quoted(spec.substr(names.size()))
-                                : Quoted(excluded + spec);
+    if (!option.value_name.empty()) argument += message;
+    return names.front() == '{' ? Quoted(excluded) + names + Quoted(argument.substr(names.size()))
+                                : Quoted(excluded + argument);
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ std::string BashCompletion(const std::string& program, const std::vector<OptionF
 std::string ZshCompletion(const std::string& program, const std::vector<OptionFacts>& options) {
     std::string text = "#compdef " + program + "\n# zsh completion for " + program +
                        ", made by the build from the program's options\n_arguments -s -S";
-    for (const OptionFacts& option : options) text += " \\\n  " + ZshSpec(option);
+    for (const OptionFacts& option : options) text += " \\\n  " + ZshArgument(option);
     return text + "\n";
 }
 

@@ -20,6 +20,7 @@ base::Status Load() {
     library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, "SDL_" #name)); \
     if (!library.name && missing.empty()) missing = "SDL_" #name;
     HOST_SDL_FUNCTIONS(HOST_SDL_RESOLVE)
+    HOST_SDL_RESOLVE(GetWindowWMInfo)
 #undef HOST_SDL_RESOLVE
     if (!missing.empty())
         return base::Failure(std::string(SdlSoname) + " has no " + missing + ": SDL 2.24 or later is needed");
@@ -35,7 +36,5 @@ base::Status LoadSdl() {
 }
 
 const SdlLibrary& Sdl() { return library; }
-
-void* SdlSymbol(const char* name) { return handle ? dlsym(handle, name) : nullptr; }
 
 }  // namespace front

@@ -15,6 +15,8 @@
 
 #include "base/status.h"
 
+struct SDL_SysWMinfo;
+
 namespace front {
 
 // The SDL functions the window and the sound device call, without their SDL_
@@ -26,14 +28,17 @@ namespace front {
     F(GetDisplayUsableBounds) F(GetError) F(GetWindowDisplayIndex) F(GetWindowPosition) F(GetWindowSize)     \
     F(GetWindowSurface) F(InitSubSystem) F(LockAudioDevice) F(LockSurface) F(MapRGB) F(OpenAudioDevice)      \
     F(PauseAudioDevice) F(PollEvent) F(QuitSubSystem) F(RaiseWindow) F(SetHint) F(SetWindowFullscreen)       \
-    F(SetWindowPosition) F(SetWindowSize) F(SetWindowTitle) F(ShowCursor) F(ShowWindow) F(UnionRect)        \
-    F(UnlockAudioDevice) F(UnlockSurface) F(UpdateWindowSurfaceRects) F(UpperBlit) F(WaitEventTimeout)
+    F(SetWindowPosition) F(SetWindowSize) F(SetWindowTitle) F(ShowCursor) F(ShowWindow) F(UnionRect)         \
+    F(UnlockAudioDevice) F(UnlockSurface) F(UpdateWindowSurfaceRects) F(UpperBlit) F(WaitEventTimeout)       \
+    F(CreateWindowFrom)  /* a window another program made (foreign_window.h) */
 // clang-format on
 
 struct SdlLibrary {
 #define HOST_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
     HOST_SDL_FUNCTIONS(HOST_SDL_POINTER)
 #undef HOST_SDL_POINTER
+    // Declared in SDL_syswm.h, which brings Xlib's macros (Status, None) along.
+    SDL_bool (*GetWindowWMInfo)(SDL_Window* window, SDL_SysWMinfo* info) = nullptr;
 };
 
 // Loads the library on the first call; a failure where it is not installed or
@@ -42,9 +47,5 @@ base::Status LoadSdl();
 
 // The loaded library's functions: only after LoadSdl has returned true.
 const SdlLibrary& Sdl();
-
-// A function of the loaded library whose declaration brings headers of its own
-// (SDL_syswm.h brings Xlib's); null when it lacks it.
-void* SdlSymbol(const char* name);
 
 }  // namespace front

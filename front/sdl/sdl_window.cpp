@@ -88,17 +88,25 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : settings_(settings) {
 SdlWindow::~SdlWindow() { Close(); }
 
 base::Status SdlWindow::CreateWindow() {
-    int width = 0, height = 0;
-    ChooseWindowSize(settings_.width, settings_.scale, &width, &height);
-    window_ = Sdl().CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (settings_.foreign.any()) {
+        base::Result<SDL_Window*> adopted = AdoptWindow(settings_.foreign);
+        if (!adopted) return adopted.status();
+        window_ = *adopted;
+    } else {
+        int width = 0, height = 0;
+        ChooseWindowSize(settings_.width, settings_.scale, &width, &height);
+        window_ = Sdl().CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    }
     if (!window_) return base::Failure(std::string("cannot open a window (") + Sdl().GetError() + ")");
-    x11_.Watch(window_);
+    // A window another program made keeps its own background, and its errors
+    // are taken where it was adopted (foreign_window.h).
+    if (!settings_.foreign.any()) x11_.Watch(window_);
     // Black until the first frame is complete: the X server's background, else
     // black pixels of our own (a Wayland surface shows nothing before one).
     const bool painted_black = x11_.PaintBlackBackground();
     if (settings_.fullscreen) ToggleFullscreen();
-    Sdl().ShowWindow(window_);
+    if (!settings_.foreign.any()) Sdl().ShowWindow(window_);
     if (!PrepareSurface()) return base::Failure(std::string("cannot draw in the window (") + Sdl().GetError() + ")");
     if (!painted_black) {
         DrawPicture();
@@ -109,10 +117,14 @@ base::Status SdlWindow::CreateWindow() {
 
 void SdlWindow::Close() {
     if (canvas_) Sdl().FreeSurface(canvas_);
-    // With the server gone SDL would wait for ever for its window to unmap: the
-    // window went with the connection, and the process ends without it.
-    if (window_ && !x11_.connection_lost()) Sdl().DestroyWindow(window_);
-    if (window_) x11_.Forget();
+    if (window_ && settings_.foreign.any()) {
+        ReleaseWindow(window_);
+    } else if (window_) {
+        // With the server gone SDL would wait for ever for its window to unmap: the
+        // window went with the connection, and the process ends without it.
+        if (!x11_.connection_lost()) Sdl().DestroyWindow(window_);
+        x11_.Forget();
+    }
     canvas_ = nullptr;
     window_ = nullptr;
 }
@@ -157,6 +169,8 @@ void SdlWindow::Poll(std::vector<ViewerEvent>& events, std::chrono::milliseconds
     while (Sdl().PollEvent(&event)) HandleEvent(event, events);
     // Destroyed from outside, or the X server gone: as a close.
     if (x11_.gone()) events.push_back({ViewerEvent::Kind::Close, {}});
+    // A window its owner destroyed: the show is over, as at a close.
+    if (settings_.foreign.any() && AdoptedWindowLost()) events.push_back({ViewerEvent::Kind::Close, {}});
     // Paused, no frame comes to show what a resize or an expose asks for.
     if (paused_ && redraw_all_) {
         DrawPicture();
@@ -176,6 +190,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event, std::vector<ViewerEvent>& ev
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (settings_.foreign.any()) return;  // the screensaver's keys, not the show's
             const SDL_Keysym& key = event.key.keysym;
             events.push_back({ViewerEvent::Kind::Key, ToPcKey(key.scancode, SDL_Keymod(key.mod),
                                                               event.type == SDL_KEYDOWN, event.key.repeat != 0)});
@@ -188,6 +203,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event, std::vector<ViewerEvent>& ev
 
 void SdlWindow::SetPaused(bool paused) {
     paused_ = paused;
+    if (settings_.foreign.any()) return;  // another program's title
     Sdl().SetWindowTitle(window_,
                          paused ? (settings_.title + " (paused: Pause goes on)").c_str() : settings_.title.c_str());
 }
@@ -257,6 +273,7 @@ Picture SdlWindow::OnScreen() const {
 }
 
 void SdlWindow::ToggleFullscreen() {
+    if (settings_.foreign.any()) return;  // its size is its owner's
     fullscreen_ = !fullscreen_;
     if (x11_.on_x11() && !x11_.ManagerKeepsFullscreen())
         CoverDisplay(fullscreen_);

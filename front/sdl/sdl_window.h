@@ -8,6 +8,10 @@
 // that changed since the frame on screen. Its keys are the PC keyboard's
 // (sdl_keys.h). The rules of a live front end are the live show's (live_show.h).
 //
+// As a screensaver it draws into a window another program gives it instead
+// (foreign_window.h), following that window's size, and reads no keys there:
+// the screensaver's owner takes them.
+//
 // Use:
 //     base::Result<std::unique_ptr<SdlWindow>> window = SdlWindow::Open(settings);
 //     LiveShow show(**window, ...);
@@ -21,6 +25,7 @@
 #include "base/status.h"
 #include "front/picture_scaler.h"
 #include "front/presenter.h"
+#include "front/sdl/foreign_window.h"
 #include "front/sdl/x11_window.h"
 
 struct SDL_Window;
@@ -34,7 +39,8 @@ struct WindowSettings {
     int width = 640;  // picture size in pixels
     int height = 400;
     bool fullscreen = false;
-    int scale = 0;  // the window is `scale` times the picture's 4:3 size (640x480, 720x540); 0: what fits
+    int scale = 0;          // the window is `scale` times the picture's 4:3 size (640x480, 720x540); 0: what fits
+    ForeignWindow foreign;  // a window to draw into instead of one of our own
 };
 
 class SdlWindow : public Presenter {

@@ -90,10 +90,9 @@ Window WindowProperty(Display* display, Window window, Atom property) {
 }  // namespace
 
 void X11Window::Watch(SDL_Window* sdl_window) {
-    auto get_info = reinterpret_cast<SDL_bool (*)(SDL_Window*, SDL_SysWMinfo*)>(SdlSymbol("SDL_GetWindowWMInfo"));
     SDL_SysWMinfo info{};
     SDL_VERSION(&info.version);
-    if (!get_info || !get_info(sdl_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!Sdl().GetWindowWMInfo(sdl_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     static const bool loaded = LoadXlib();
     if (!loaded) return;
     display_ = info.info.x11.display;

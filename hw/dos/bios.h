@@ -22,6 +22,19 @@ inline void BiosLoadPaletteRegisters(const uint8_t* registers) {
     asm volatile("pushal\n\tint $0x10\n\tpopal" : : "a"(uint16_t{0x1002}), "d"(at) : "cc", "memory");
 }
 
+// INT 10h AX=1A00h, the display combination: a BIOS that has the call returns
+// AL=1Ah and the active display's code in BL (07h a VGA with a monochrome
+// monitor, 08h with a colour one); an EGA or CGA BIOS leaves AL as it was.
+inline bool BiosReportsVga() {
+    uint16_t ax = 0x1A00, bx = 0;
+    asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
+                 : "+a"(ax), "+b"(bx)
+                 :
+                 : "ecx", "edx", "esi", "edi", "cc", "memory");
+    const uint8_t active = static_cast<uint8_t>(bx);
+    return static_cast<uint8_t>(ax) == 0x1A && (active == 0x07 || active == 0x08);
+}
+
 // INT 16h AH=01h: zero flag clear when a key waits; the key stays in the buffer.
 inline bool BiosKeyWaiting() {
     uint16_t ax = 0x0100;

@@ -3,6 +3,8 @@
 # operand and address prefixes in a 16-bit segment), the start stub and the
 # link script of hw/dos. There is no 16-bit C++ runtime: no libgcc, no libstdc++,
 # only the memcpy and memset of hw/dos/runtime.cpp.
+# add_dos_binary(TARGET OUTPUT_FILE LINK_SCRIPT SOURCES...): the same for a flat
+# binary laid out by another link script (the boot loader's), with no start stub.
 set(DOS_COMPILE_FLAGS
   -m16 -march=i386 -Os
   -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
@@ -23,15 +25,18 @@ set(DOS_COMPILE_FLAGS
   -Wall -Wextra)
 # One partition: the start stub and the tick stub name C++ symbols from assembly.
 set(DOS_LINK_FLAGS
-  -flto-partition=one -nostdlib -no-pie -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments
-  -Wl,-T,${CMAKE_SOURCE_DIR}/hw/dos/com.ld)
+  -flto-partition=one -nostdlib -no-pie -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments)
 
 set(DOS_RUNTIME_SOURCES
   ${CMAKE_SOURCE_DIR}/hw/dos/crt0.cpp
   ${CMAKE_SOURCE_DIR}/hw/dos/runtime.cpp)
 
 function(add_dos_program target output)
-  add_library(${target}_objects OBJECT ${DOS_RUNTIME_SOURCES} ${ARGN})
+  add_dos_binary(${target} ${output} ${CMAKE_SOURCE_DIR}/hw/dos/com.ld ${DOS_RUNTIME_SOURCES} ${ARGN})
+endfunction()
+
+function(add_dos_binary target output link_script)
+  add_library(${target}_objects OBJECT ${ARGN})
   # Replaces the host's options (warnings, sanitizers) rather than adding to them.
   set_target_properties(${target}_objects PROPERTIES COMPILE_OPTIONS "${DOS_COMPILE_FLAGS}")
   target_include_directories(${target}_objects PRIVATE ${CMAKE_SOURCE_DIR})
@@ -39,10 +44,10 @@ function(add_dos_program target output)
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND ${CMAKE_CXX_COMPILER} ${DOS_COMPILE_FLAGS} ${DOS_LINK_FLAGS} $<TARGET_OBJECTS:${target}_objects>
-            -o ${CMAKE_CURRENT_BINARY_DIR}/${target}.elf
+    COMMAND ${CMAKE_CXX_COMPILER} ${DOS_COMPILE_FLAGS} ${DOS_LINK_FLAGS} -Wl,-T,${link_script}
+            $<TARGET_OBJECTS:${target}_objects> -o ${CMAKE_CURRENT_BINARY_DIR}/${target}.elf
     COMMAND ${CMAKE_OBJCOPY} -O binary ${CMAKE_CURRENT_BINARY_DIR}/${target}.elf ${output}
-    DEPENDS ${target}_objects $<TARGET_OBJECTS:${target}_objects> ${CMAKE_SOURCE_DIR}/hw/dos/com.ld
+    DEPENDS ${target}_objects $<TARGET_OBJECTS:${target}_objects> ${link_script}
     COMMAND_EXPAND_LISTS
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The steps of clean_system_test.sh inside its mount namespace, on the system it
 # unpacked at $root: the package installed, its programs run and compared, the
-# intro in a window, the package purged.
+# song module's type, the intro in a window, the package purged.
 set -euo pipefail
 step() { echo "== $*"; }
 mount -t proc proc "$root/proc"
@@ -59,6 +59,18 @@ for page in sphereintro titlecard hscplay; do
   where=$(in_root 30 man -w "$page") || fail "man -w $page finds no page"
   echo "man -w $page: $where"
 done
+# The screensaver hacks lead to the programs.
+for hack in sphereintro titlecard; do
+  in_root 30 /usr/libexec/xscreensaver/$hack --version >/dev/null || fail "the $hack hack does not run"
+done
+
+step "a song module's type, and what opens it"
+in_root 30 cp /usr/share/bbsads/song.hsc /tmp/run/song.hsc
+type=$(in_root 30 xdg-mime query filetype /tmp/run/song.hsc) || fail "xdg-mime query filetype: $type"
+[ "$type" = audio/x-hsc ] || fail "xdg-mime says song.hsc is '$type', not audio/x-hsc"
+opener=$(in_root 30 xdg-mime query default audio/x-hsc) || fail "xdg-mime query default: $opener"
+[ "$opener" = org.bbsads.hscplay.desktop ] || fail "xdg-mime opens audio/x-hsc with '$opener', not hscplay"
+
 # ffmpeg is only recommended: without it a recording says what to install.
 if in_root 30 sphereintro --headless --frames 5 --record /tmp/run/x.mkv 2>"$work/record.txt"; then
   fail "--record without ffmpeg succeeded"

@@ -3,9 +3,9 @@
 # The package on a clean Debian 12, as a user gets it: a minimal system made by
 # mmdebstrap from the Debian archive, the package installed there by apt with
 # what it depends on (and not what it only recommends), then every installed
-# program run and compared with the build's own (BUILD_BIN), the intro once in a
-# window on an X server of the test's own, and the package purged, leaving none
-# of its files behind.
+# program run and compared with the build's own (BUILD_BIN), a song module's type
+# known and opened with hscplay, the intro once in a window on an X server of the
+# test's own, and the package purged, leaving none of its files behind.
 #
 # Kept between runs, in ${BBSADS_TEST_CACHE:-~/.cache/bbsads-tests}: the minimal
 # system as a tarball (made again when it is a week old) and apt's package lists
@@ -33,15 +33,18 @@ done
 mirror=${BBSADS_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 security=${BBSADS_DEBIAN_SECURITY:-http://deb.debian.org/debian-security}
 cache=${BBSADS_TEST_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/bbsads-tests}
-base=$cache/bookworm-minbase-man-db.tar
+# A user's system as far as the package's files reach: man pages, and the MIME
+# database and xdg-mime that open a song module with hscplay.
+include=man-db,xdg-utils,shared-mime-info,libfile-mimeinfo-perl
+base=$cache/bookworm-minbase-${include//,/-}.tar
 mkdir -p "$cache/apt-lists/partial" "$cache/apt-archives/partial"
 
 step() { echo "== $*"; }
 
 if [ ! -s "$base" ] || [ -n "$(find "$base" -mtime +7)" ]; then
-  step "making a minimal Debian 12 with man-db (mmdebstrap, cached in $cache)"
+  step "making a minimal Debian 12 with $include (mmdebstrap, cached in $cache)"
   rm -rf "$base" "$cache/partial.tar"
-  timeout 600 mmdebstrap --quiet --variant=minbase --include=man-db bookworm "$cache/partial.tar" \
+  timeout 600 mmdebstrap --quiet --variant=minbase --include="$include" bookworm "$cache/partial.tar" \
     "deb $mirror bookworm main" "deb $mirror bookworm-updates main" "deb $security bookworm-security main"
   mv "$cache/partial.tar" "$base"
 fi

@@ -4,7 +4,9 @@
 # would: exactly the files EXPECTED lists land under the prefix and nothing
 # outside it; no installed file names the build or source tree; the programs
 # find their data under another prefix as well; the desktop entries, the
-# AppStream metadata and the icons validate; the man pages name the prefix's
+# AppStream metadata and the icons validate; the screensaver hacks are links to
+# the programs and their settings name only options the programs take; the song
+# modules' type builds into a MIME database; the man pages name the prefix's
 # files and pass mandoc's lint.
 set -euo pipefail
 build=$(realpath "$1") source=$(realpath "$2") expected=$(realpath "$3") work=$(realpath -m "$4")
@@ -48,6 +50,33 @@ if command -v desktop-file-validate >/dev/null; then
 else
   echo "no desktop-file-validate (scripts/install-deps test): the desktop entries are not checked"
 fi
+# The hacks: relative links to the programs, so the tree can move; their settings
+# files well formed, with every option they pass one that the program lists.
+for program in sphereintro titlecard; do
+  hack=$root/usr/libexec/xscreensaver/$program
+  target=$(readlink "$hack") || { fail "$hack is not a link"; continue; }
+  [ "${target#/}" = "$target" ] || fail "$hack links to the absolute $target"
+  [ "$(realpath "$hack")" = "$root/usr/bin/$program" ] || fail "$hack does not lead to bin/$program"
+  config=$root/usr/share/xscreensaver/config/$program.xml
+  if command -v xmllint >/dev/null; then xmllint --noout "$config" || fail "$config is not well formed"; fi
+  grep -q "<screensaver name=\"$program\"" "$config" || fail "$config does not name $program"
+  help=$("$build/bin/$program" --help)
+  for option in $(grep -oE 'arg(-set)?="[^"]*"' "$config" | grep -oE -- '--[a-z-]+' | sort -u); do
+    grep -qE -- "(^| )$option( |,|$)" <<<"$help" || fail "$config passes $option, which $program --help does not list"
+  done
+done
+# The song modules' type: a MIME database made from the package file knows it by
+# its name, and hscplay's entry opens it.
+if command -v update-mime-database >/dev/null; then
+  mkdir -p "$work/mime"
+  cp -r "$root/usr/share/mime/packages" "$work/mime/"
+  out=$(XDG_DATA_DIRS=$work update-mime-database "$work/mime" 2>&1) || fail "update-mime-database: $out"
+  [ -z "$out" ] || fail "update-mime-database: $out"
+  grep -q '^[0-9]*:audio/x-hsc:\*\.hsc$' "$work/mime/globs2" || fail "the MIME database has no *.hsc glob"
+fi
+grep -q '^MimeType=audio/x-hsc;$' "$root/usr/share/applications/org.bbsads.hscplay.desktop" ||
+  fail "hscplay's desktop entry does not open audio/x-hsc"
+
 if command -v appstreamcli >/dev/null; then
   out=$(appstreamcli validate-tree --no-net --pedantic "$root" 2>&1) || fail "appstreamcli validate-tree: $out"
   if grep -E '^[EW]:' <<<"$out"; then fail "appstreamcli validate-tree reports errors or warnings"; fi

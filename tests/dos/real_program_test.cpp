@@ -61,7 +61,7 @@ TEST(DosBoxPrograms, SphereEndsAfterEscWithTheSignOffLine) {
     RunWithKey(folder, SPHERE_COM, "SPHERE.COM", std::chrono::seconds(5), "Escape");
     RunResult host = RunProgram(SPHEREINTRO_BIN, {"--headless", "--esc-at", "300"});
     ASSERT_EQ(host.exit_code, 0);
-    ExpectEndedCleanly(folder, host.out);  // the line as DOS prints it, CR LF
+    ExpectEndedCleanly(folder, WithDosLineEnds(host.out));
 }
 
 TEST(DosBoxPrograms, TitleCardEndsOnAKeyWithBurp) {
@@ -140,6 +140,34 @@ TEST(DosBoxPrograms, TitleCardWithoutAnFmCardRunsSilentlyToBurp) {
     DosBoxResult run = RunDosBoxHeadless(folder.path(), setup);
     ASSERT_TRUE(run.ended) << run.log;
     ExpectEndedCleanly(folder, "FM card: none\r\n- burp -\r\n");
+}
+
+// On a machine without a VGA the intro says so in one line and fails, changing
+// nothing (the keyboard's mask and the timer vector as they were); the title
+// card, in text mode, works there in the machine's own font.
+TEST(DosBoxPrograms, SphereWithoutAVgaSaysSoAndChangesNothing) {
+    for (const char* machine : {"ega", "cga"}) {
+        TempFolder folder;
+        CopyInto(folder.path(), SPHERE_COM, "SPHERE.COM");
+        CopyInto(folder.path(), TITLE_TEST_COM, "TITTEST.COM");
+        CopyInto(folder.path(), CHECK_COM, "CHECK.COM");
+        DosBoxSetup setup;
+        setup.machine = machine;
+        setup.commands = CheckedRun("SPHERE.COM");
+        for (const std::string& line : CheckedRun("TITTEST.COM K50")) {
+            std::string card = line;
+            for (const char* file : {"BEFORE", "OUT", "RC", "AFTER"})
+                if (size_t at = card.find(std::string(file) + ".TXT"); at != std::string::npos) card.insert(at, "CARD");
+            setup.commands.push_back(card);
+        }
+        DosBoxResult run = RunDosBoxHeadless(folder.path(), setup);
+        ASSERT_TRUE(run.ended) << machine << ": " << run.log;
+        EXPECT_EQ(ReadFile(folder / "OUT.TXT"), "This intro needs a VGA; none was found.\r\n") << machine;
+        EXPECT_EQ(ReadFile(folder / "RC.TXT").substr(0, 6), "failed") << machine;
+        EXPECT_EQ(ReadFile(folder / "AFTER.TXT"), ReadFile(folder / "BEFORE.TXT")) << machine;
+        EXPECT_EQ(ReadFile(folder / "CARDOUT.TXT"), "FM card: answers\r\n- burp -\r\n") << machine;
+        EXPECT_EQ(ReadFile(folder / "CARDRC.TXT").substr(0, 1), "0") << machine;
+    }
 }
 
 }  // namespace

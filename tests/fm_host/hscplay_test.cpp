@@ -17,6 +17,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "hw/model/fm/opl_emulators.h"
 #include "hw/model/fm/timer_schedule.h"
 #include "tests/fm_host/test_module.h"
+#include "tests/support/files.h"
 #include "tests/support/run_program.h"
 
 namespace hw::model {
@@ -74,6 +77,8 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         nowhere[fm::OrderListOffset + p] = 0x80 + static_cast<uint8_t>(p);  // every entry a jump
     Write("nowhere.hsc", nowhere);
     fs::create_directory(inputs / "folder.hsc");
+    // Opening a FIFO for reading waits for a writer: it must be refused at once.
+    ASSERT_EQ(mkfifo(In("fifo.hsc").c_str(), 0600), 0);
     const std::string wav = Out("out.wav"), log = Out("out.log");
     struct Case {
         std::vector<std::string> args;
@@ -86,10 +91,13 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         {{In("header.hsc"), "--wav", wav}, "no pattern data"},
         {{In("huge.hsc"), "--wav", wav}, "larger than 65536"},
         {{In("folder.hsc"), "--wav", wav}, "folder.hsc"},
+        {{In("fifo.hsc"), "--info"}, "fifo.hsc: not a plain file"},
+        {{"/dev/zero", "--wav", wav}, "not a plain file"},
         {{In("nowhere.hsc"), "--wav", wav, "--opl-log", log}, "no playable position"},
         {{In("song.hsc"), "--wav", Out("no/such/folder.wav")}, "folder.wav"},
         {{In("song.hsc"), "--wav", wav, "--opl-log", Out("no/log")}, "no/log"},
         {{In("song.hsc"), "--wav", wav, "--opl-log", wav}, "both"},
+        {{In("song.hsc"), "--opl-log", log, "--dro", Out("./out.log")}, "same file"},
         {{In("song.hsc"), "--wav", wav, "--opl", "adlib"}, "adlib"},
         {{In("song.hsc"), "--wav", wav, "--ticks", "abc"}, "abc"},
         {{In("song.hsc"), "--wav", wav, "--ticks", "0"}, "--ticks"},
@@ -113,6 +121,7 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
         {{In("song.hsc"), "--wav", wav, "--loops", "1e2"}, "1e2"},
         {{In("song.hsc"), "--wav", "-"}, "standard output"},
         {{In("song.hsc"), "--wav", wav, "--opl-log", "/dev/stdout"}, "/dev/stdout"},
+        {{In("song.hsc"), "--opl", "none", "--dro", "-"}, "standard output"},
         {{In("song.hsc"), "--wav", Out(std::string(252, 'w'))}, "too long"},
     };
     for (const Case& c : cases) {
@@ -126,10 +135,31 @@ TEST_F(Hscplay, BadFilesAndBadOptionsAreOneLineAndExitTwoWithNothingWritten) {
     }
 }
 
+// A write that fails at the end of the run (the disk full, here a file-size
+// limit) is one line naming the file that failed, exit code 1, and no file.
+TEST_F(Hscplay, AFailedWriteNamesTheFileAndLeavesNothing) {
+    // The log alone is rendered with no emulator, as fast as the player runs.
+    const std::vector<std::string> outputs[] = {{"--wav", "--loops", "20"},
+                                                {"--opl-log", "--opl", "none", "--ticks", "100000"}};
+    for (const std::vector<std::string>& output : outputs) {
+        const std::string& option = output[0];
+        const std::string out = Out("out.file");
+        // A shell's ulimit -f limits every file the program writes to 100 blocks;
+        // ignoring SIGXFSZ makes the write that passes it fail with EFBIG instead.
+        std::vector<std::string> args = {"-c", "ulimit -f 100; trap '' XFSZ; exec \"$@\"", "bash", HSCPLAY_PATH,
+                                         In("song.hsc"), option, out};
+        args.insert(args.end(), output.begin() + 1, output.end());
+        RunResult r = RunProgram("/bin/bash", args);
+        EXPECT_EQ(r.exit_code, 1) << option << ": " << r.err;
+        EXPECT_EQ(r.err, "hscplay: " + out + ": cannot write: File too large\n") << option;
+        EXPECT_TRUE(OutputEmpty()) << option;
+    }
+}
+
 // A slip of the keyboard must not put a WAV or a log in place of the module.
 TEST_F(Hscplay, AnOutputNamingTheModuleItselfIsRefusedAndTheModuleKept) {
     const std::vector<uint8_t> song = MakeTestModule();
-    for (const char* option : {"--wav", "--opl-log"}) {
+    for (const char* option : {"--wav", "--opl-log", "--dro"}) {
         RunResult r = RunHscplay({In("song.hsc"), "--ticks", "4", option, In("song.hsc")});
         EXPECT_EQ(r.exit_code, 2) << option;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -217,16 +247,22 @@ TEST_F(Hscplay, SecondsSetTheLength) {
 }
 
 // With no emulator the log is rendered as fast as the player runs, nothing played:
-// the same writes as a render that also makes the sound, one pass unless told.
+// the same writes as a render that also makes the sound, one pass unless told;
+// so is a capture.
 TEST_F(Hscplay, ALogWithoutAnEmulatorHoldsTheWritesOfARenderWithSound) {
     const std::string rendered = Out("render.log"), alone = Out("alone.log");
-    ASSERT_EQ(RunHscplay({In("song.hsc"), "--ticks", "20", "--wav", Out("out.wav"), "--opl-log", rendered}).exit_code,
+    ASSERT_EQ(RunHscplay({In("song.hsc"), "--ticks", "20", "--wav", Out("out.wav"), "--opl-log", rendered, "--dro",
+                          Out("render.dro")})
+                  .exit_code,
               0);
-    RunResult r = RunHscplay({In("song.hsc"), "--ticks", "20", "--opl", "none", "--opl-log", alone},
-                             {"SDL_AUDIODRIVER=no-such-driver"});
+    RunResult r =
+        RunHscplay({In("song.hsc"), "--ticks", "20", "--opl", "none", "--opl-log", alone, "--dro", Out("alone.dro")},
+                   {"SDL_AUDIODRIVER=no-such-driver"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");  // no sound device was asked for
     EXPECT_EQ(Lines(alone), Lines(rendered));
+    EXPECT_EQ(ReadFile(Out("alone.dro")), ReadFile(Out("render.dro")));
+    EXPECT_EQ(ReadFile(Out("alone.dro")).substr(0, 8), "DBRAWOPL");
     ASSERT_EQ(RunHscplay({In("song.hsc"), "--opl", "none", "--opl-log", alone}).exit_code, 0);
     EXPECT_EQ(Lines(alone).back().substr(0, 4), "128 ");  // 64 rows of two ticks
     // Nothing to hear: a WAV, or no log, is refused.

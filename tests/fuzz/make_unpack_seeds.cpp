@@ -31,10 +31,9 @@ std::vector<uint8_t> Repetitive(size_t size, uint32_t alphabet, uint32_t seed) {
 }
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string error;
-    if (base::WriteFileAtomically(path, bytes, &error)) return true;
-    std::fprintf(stderr, "make_unpack_seeds: %s\n", error.c_str());
-    return false;
+    base::Status written = base::WriteWholeFile(path, std::span<const uint8_t>(bytes));
+    if (!written) std::fprintf(stderr, "make_unpack_seeds: %s\n", written.problem().c_str());
+    return written.ok();
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(FilesTest, WhatIsNotAPlainFileIsRefused) {
         {fifo, "not a plain file"},
         {"/dev/null", "not a plain file"},
         {link_to_device, "not a plain file"},
-        {"/dev/stdout", "plain files only"},
+        {"/dev/stdout", "outputs are written whole"},  // a FIFO, or the file stdout was sent to
         {"-", "standard output"},
         {folder_, "folder"},
         {loop, "many levels"},

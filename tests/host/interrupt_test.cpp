@@ -5,6 +5,8 @@
 // write error on stdout fails the run.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
@@ -72,8 +74,11 @@ void ExpectFilesComplete(const TempFolder& folder, const Case& c, const std::str
 }
 
 TEST(Interrupt, SignalEndsTheRunWithItsFilesCompleteAndThenEndsTheProgram) {
+    // SIGQUIT ends the program with a core dump where they are made: none here.
+    const struct rlimit no_core {0, 0};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &no_core), 0);
     for (const Case& c : Runs()) {
-        for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
             TempFolder folder;
             RunResult run = StopProgramWhenFileAppears(c.program, InFolder(c.args, folder), folder.path(), ".partial-",
                                                        signal_number);

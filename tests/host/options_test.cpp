@@ -56,6 +56,7 @@ TEST(Options, BadCommandLinesAreRefusedBeforeAnythingIsWritten) {
         {{"--scale", "0x2"}, "--scale"},
         {{"--scale", "nan"}, "--scale"},
         {{"extra"}, "extra"},
+        {{"--pacing-log", "@/pacing.log"}, "--pacing-log"},  // nothing is paced headless
     };
     for (const std::string& program : Programs()) {
         for (const Case& c : cases) {
@@ -77,13 +78,64 @@ TEST(Options, BadCommandLinesAreRefusedBeforeAnythingIsWritten) {
     }
 }
 
+// Every name of the file standard output or standard error was redirected to is
+// refused, as /dev/stdout is: the output's rename would replace it, and the
+// program's own lines would go to a file no name reaches any more.
+TEST(Options, OtherNamesOfTheStandardStreamsAreRefused) {
+    struct Case {
+        std::string program;
+        std::string option;
+        std::string name;  // "$$" is the program's own process
+        int stream;        // 1 or 2
+    };
+    const Case cases[] = {
+        {SPHEREINTRO_PATH, "--trace", "/dev/fd/1", 1},
+        {SPHEREINTRO_PATH, "--trace", "/proc/self/fd/1", 1},
+        {SPHEREINTRO_PATH, "--trace", "/proc/$$/fd/1", 1},
+        {SPHEREINTRO_PATH, "--trace", "/dev/stderr", 2},
+        {SPHEREINTRO_PATH, "--trace", "@/link", 1},
+        {TITLECARD_PATH, "--ansi", "/dev/fd/1", 1},
+        {TITLECARD_PATH, "--wav", "/proc/self/fd/2", 2},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string stream_file = folder / "stream.txt";
+        ASSERT_EQ(symlink("stream.txt", (folder / "link").c_str()), 0);
+        std::string name = c.name;
+        if (name.starts_with('@')) name = folder.path() + name.substr(1);
+        std::vector<std::string> args{"--headless", "--frames", "3", "--no-sound", c.option, name};
+        if (c.program == SPHEREINTRO_PATH) args.erase(args.begin() + 3);
+        if (c.option == "--ansi") args = {c.option, name};
+        // The shell's process becomes the program's (exec), so the shell's $$ is
+        // the program's number. (No word here holds a quote.)
+        std::string command = "exec '" + c.program + "'";
+        for (const std::string& arg : args) command += " \"" + arg + "\"";
+        command += (c.stream == 1 ? " >'" : " 2>'") + stream_file + "'";
+        RunResult run = RunProgram("/bin/sh", {"-c", command});
+        const std::string said = c.stream == 1 ? run.err : ReadFile(stream_file);
+        const std::string what = c.program + " " + c.option + " " + c.name + ": " + said;
+        EXPECT_EQ(run.exit_code, 2) << what;
+        EXPECT_NE(said.find("is this program's standard"), std::string::npos) << what;
+        EXPECT_TRUE(run.out.empty()) << what;
+    }
+}
+
+// Root may write anywhere: where the tests run as root, the program runs as
+// nobody, in a folder nobody may enter.
 TEST(Options, FolderWithoutWriteRightIsRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     TempFolder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
     ASSERT_EQ(mkdir((folder / "ro").c_str(), 0555), 0);
-    RunResult run = RunProgram(STANDIN_PATH, {"--headless", "--dump", "1:" + (folder / "ro/d")});
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    std::vector<std::string> args{"--headless", "--dump", "1:" + (folder / "ro/d")};
+    std::string program = STANDIN_PATH;
+    if (geteuid() == 0) {
+        args.insert(args.begin(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups", program});
+        program = "/usr/bin/setpriv";
+    }
+    RunResult run = RunProgram(program, args);
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find("ro/d: cannot create: Permission denied"), std::string::npos) << run.err;
+    EXPECT_TRUE(ListFolder(folder / "ro").empty());
 }
 
 TEST(Options, HelpNamesEveryOptionAndExitsZero) {

@@ -11,10 +11,9 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/child_environment.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,24 +31,11 @@ struct Child {
         posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (!working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
-        std::vector<std::string> env_text;
-        for (char** e = environ; *e; ++e) {
-            std::string entry = *e;
-            bool drop = false;
-            for (const std::string& change : env_changes)
-                drop |= entry.rfind(change.substr(0, change.find('=')) + "=", 0) == 0;
-            if (!drop) env_text.push_back(entry);
-        }
-        for (const std::string& change : env_changes)
-            if (change.find('=') != std::string::npos) env_text.push_back(change);
-        std::vector<char*> env;
-        for (std::string& entry : env_text) env.push_back(entry.data());
-        env.push_back(nullptr);
+        std::vector<std::string> env_text = ChangedEnvironment(env_changes);
+        std::vector<char*> env = ExecPointers(env_text);
         std::vector<std::string> argv_text{program};
         argv_text.insert(argv_text.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : argv_text) argv.push_back(arg.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = ExecPointers(argv_text);
         // A shell that started the tests in the background ignores Ctrl-C; the child
         // gets the signals' default actions, as a program started from a terminal does.
         posix_spawnattr_t attributes;
@@ -118,9 +104,15 @@ RunResult StopProgramWhenFileAppears(const std::string& program, const std::vect
 
 RunResult RunProgramAlongside(const std::string& program, const std::vector<std::string>& args,
                               const std::vector<std::string>& env_changes, const std::function<void()>& meanwhile) {
+    return RunProgramAlongside(program, args, env_changes, [&meanwhile](pid_t) { meanwhile(); });
+}
+
+RunResult RunProgramAlongside(const std::string& program, const std::vector<std::string>& args,
+                              const std::vector<std::string>& env_changes,
+                              const std::function<void(pid_t pid)>& meanwhile) {
     Child child(program, args, env_changes);
     if (!child.started) return {};
-    meanwhile();
+    meanwhile(child.pid);
     // Ten seconds to end after that; a program that hangs is killed and fails the test.
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     siginfo_t info{};
@@ -134,6 +126,12 @@ RunResult RunProgramAlongside(const std::string& program, const std::vector<std:
     RunResult result = child.Wait();
     if (!ended) result.exit_code = -1;
     return result;
+}
+
+std::string WithDosLineEnds(const std::string& text) {
+    std::string dos;
+    for (char c : text) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return dos;
 }
 
 std::vector<std::string> SplitArguments(const std::string& command_line) {

@@ -1,6 +1,8 @@
 // Runs a program of the build as a user would and collects what it printed.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +33,13 @@ RunResult StopProgramWhenFileAppears(const std::string& program, const std::vect
 // exit_code is then -1.
 RunResult RunProgramAlongside(const std::string& program, const std::vector<std::string>& args,
                               const std::vector<std::string>& env_changes, const std::function<void()>& meanwhile);
+// The same, with the program's process id handed to `meanwhile` (to signal it).
+RunResult RunProgramAlongside(const std::string& program, const std::vector<std::string>& args,
+                              const std::vector<std::string>& env_changes,
+                              const std::function<void(pid_t pid)>& meanwhile);
+
+// What the host printed with LF line ends as a PC's DOS prints it, in CR LF.
+std::string WithDosLineEnds(const std::string& text);
 
 // The words of a command line written as one text, split at spaces. There is no
 // quoting: a word cannot hold a space.

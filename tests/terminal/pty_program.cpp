@@ -11,36 +11,15 @@
 #include <cstdlib>
 #include <thread>
 
-extern char** environ;
+#include "tests/support/child_environment.h"
 
-namespace {
-
-// The environment with `changes` applied.
-std::vector<std::string> Environment(const std::vector<std::string>& changes) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        bool drop = false;
-        for (const std::string& change : changes) drop |= entry.rfind(change.substr(0, change.find('=')) + "=", 0) == 0;
-        if (!drop) env.push_back(entry);
-    }
-    for (const std::string& change : changes)
-        if (change.find('=') != std::string::npos) env.push_back(change);
-    return env;
-}
-
-}  // namespace
 
 PtyProgram::PtyProgram(const std::string& program, const std::vector<std::string>& args, int rows, int columns,
                        const std::vector<std::string>& env_changes) {
     std::vector<std::string> argv_text{program};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<std::string> env_text = Environment(env_changes);
-    std::vector<char*> argv, env;
-    for (std::string& arg : argv_text) argv.push_back(arg.data());
-    for (std::string& entry : env_text) env.push_back(entry.data());
-    argv.push_back(nullptr);
-    env.push_back(nullptr);
+    std::vector<std::string> env_text = ChangedEnvironment(env_changes);
+    std::vector<char*> argv = ExecPointers(argv_text), env = ExecPointers(env_text);
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);

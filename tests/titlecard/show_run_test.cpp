@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_titlecard.h"
+#include "tests/support/opl_capture.h"
 #include "titlecard/frame_set.h"
 #include "titlecard/song_module.h"
 
@@ -113,16 +114,32 @@ TEST(TitleCardShow, ShotIsA720By400Picture) {
     EXPECT_EQ(png[25], 3);  // into a palette of their RGB
 }
 
-// With the card answering, the song plays until the exit and the run still ends by the key.
+// With the card answering, the song plays until the exit and the run still ends by
+// the key; the DOSBox-style capture holds the log's writes, tick n at n ticks of
+// the 8253 after the first (to the nearest millisecond, and a sample), but for
+// the silencing writes at the end, made as the key is read between two ticks.
 TEST(TitleCardShow, PlaysTheSongAndEndsByTheKey) {
     TitlecardRun run;
-    RunResult result = run.Run("--headless --frames 2000 --key-at 700 --wav out.wav --opl-log opl.log");
+    RunResult result = run.Run("--headless --frames 2000 --key-at 700 --wav out.wav --opl-log opl.log --dro card.dro");
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out, "- burp -\n");
     // 704 display frames of mode 03h at 70.086 Hz: about 10 s of 16-bit sound.
     EXPECT_GT(run.Read("out.wav").size(), 100000u);
     std::vector<uint8_t> log = run.Read("opl.log");
     EXPECT_EQ(std::string(log.begin(), log.begin() + 2), "0 ");  // the first writes come from the start
+
+    const std::vector<uint8_t> dro = run.Read("card.dro");
+    const std::vector<OplWriteAt> logged = ReadOplLog(std::string(log.begin(), log.end()));
+    const std::vector<OplWriteAt> captured = ReadDroCapture(std::string(dro.begin(), dro.end()));
+    ASSERT_EQ(captured.size(), logged.size());
+    ASSERT_GT(logged.size(), 100u);
+    for (size_t i = 0; i < logged.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(captured[i].reg, logged[i].reg);
+        EXPECT_EQ(captured[i].value, logged[i].value);
+        if (logged[i].time < logged.back().time)
+            EXPECT_NEAR(captured[i].time - captured[0].time, logged[i].time * TickMs, 1.0 + 1000.0 / 49716);
+    }
 }
 
 // The stored song handed to the kit is replaced by the file's module: the same bytes
@@ -147,7 +164,8 @@ TEST(TitleCardShow, SongOptionPlaysTheFileInstead) {
 // written, so the module is never overwritten.
 TEST(TitleCardShow, AnOutputNamingTheSongItselfIsRefusedAndTheSongKept) {
     const std::vector<uint8_t> module(SongModule, SongModule + sizeof SongModule);
-    for (const char* output : {"--wav song.hsc", "--opl-log song.hsc", "--dump 5:song.hsc", "--shot 5:song.hsc"}) {
+    for (const char* output :
+         {"--wav song.hsc", "--opl-log song.hsc", "--dro song.hsc", "--dump 5:song.hsc", "--shot 5:song.hsc"}) {
         TitlecardRun run;
         std::ofstream(run.Path("song.hsc"), std::ios::binary)
             .write(reinterpret_cast<const char*>(module.data()), module.size());
@@ -182,6 +200,8 @@ TEST(TitleCardShow, BadOptionsStopBeforeAnythingIsWritten) {
         "--frames 0x10",
         "--opl-log -",
         "--opl-log /dev/stdout",
+        "--dro ./ok.wav",
+        "--dro -",
     };
     for (const char* arguments : cases) {
         TitlecardRun run;
@@ -209,7 +229,7 @@ TEST(TitleCardShow, HelpListsTheOptions) {
     RunResult result = run.Run("--help");
     EXPECT_EQ(result.exit_code, 0);
     for (const char* option : {"--headless", "--frames", "--key-at", "--dump", "--shot", "--no-sound", "--wav",
-                               "--opl-log", "--song", "--opl"})
+                               "--opl-log", "--dro", "--song", "--opl"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 

@@ -1,4 +1,4 @@
-#include "tests/dos/opl_capture.h"
+#include "tests/support/opl_capture.h"
 
 #include <array>
 #include <cmath>
@@ -10,7 +10,6 @@ namespace {
 constexpr char DroSignature[] = "DBRAWOPL";
 constexpr size_t DroHeaderBytes = 26;  // signature, version, lengths, hardware, format, codes, codemap length
 constexpr uint16_t SecondBank = 0x100;
-constexpr double TickMs = 65536 * 1000.0 / 1193182;
 
 bool IsKeyOn(const OplWriteAt& write) { return write.reg >= 0xB0 && write.reg <= 0xB8 && (write.value & 0x20); }
 
@@ -63,7 +62,8 @@ std::vector<OplWriteAt> ReadOplLog(const std::string& text) {
     return writes;
 }
 
-std::optional<CaptureMatch> MatchCapture(const std::vector<OplWriteAt>& capture, const std::vector<OplWriteAt>& host) {
+std::optional<CaptureMatch> MatchCapture(const std::vector<OplWriteAt>& capture, const std::vector<OplWriteAt>& host,
+                                         double host_unit_ms) {
     size_t first_key_on = 0;
     while (first_key_on < capture.size() && !IsKeyOn(capture[first_key_on])) ++first_key_on;
     std::vector<OplWriteAt> recorded;
@@ -78,7 +78,7 @@ std::optional<CaptureMatch> MatchCapture(const std::vector<OplWriteAt>& capture,
         double worst_skew = 0;
         for (size_t i = 0; i < recorded.size() && same; ++i) {
             same = kept[i].reg == recorded[i].reg && kept[i].value == recorded[i].value;
-            double host_ms = (kept[i].time - kept[0].time) * TickMs;
+            double host_ms = (kept[i].time - kept[0].time) * host_unit_ms;
             worst_skew = std::fmax(worst_skew, std::fabs(host_ms - (recorded[i].time - recorded[0].time)));
         }
         if (same) return CaptureMatch{start, recorded.size(), worst_skew};
