@@ -119,11 +119,13 @@ test-sanitize: deps
 	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The sound device's thread against the show's, under ThreadSanitizer: the
-# music kit's calls, pause and the retrace's steering while the callback renders.
+# music kit's calls, pause and the retrace's steering while the callback renders;
+# and the callback's samples and writes against the thread that writes the files.
 test-thread: deps
 	@cmake -S . -B $(THREAD_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBBSADS_THREAD_SANITIZE=ON >/dev/null
-	@cmake --build $(THREAD_BUILD) -j $(JOBS) --target audio_thread_test
+	@cmake --build $(THREAD_BUILD) -j $(JOBS) --target audio_thread_test fm_card_test
 	@SDL_AUDIODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 $(THREAD_BUILD)/bin/audio_thread_test
+	@TSAN_OPTIONS=halt_on_error=1 $(THREAD_BUILD)/bin/fm_card_test --gtest_filter='SpscQueue.*:CardFileThread*'
 
 # The libFuzzer targets, built with clang, ASan and UBSan; each committed corpus
 # (tests/fuzz/<target>/) is replayed once as a test, and the unpacker's tests run
