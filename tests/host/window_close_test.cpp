@@ -1,7 +1,7 @@
 // Closing a program's window, as a window manager asks it to (WM_DELETE_WINDOW),
-// or from outside (the window destroyed, the client's connection cut): the run
-// ends at once with exit code 0 and the files it was writing complete, where the
-// program would have run on without end.
+// or from outside (the window destroyed, the client's connection cut, the X
+// server gone): the run ends at once with exit code 0 and the files it was
+// writing complete, where the program would have run on without end.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -102,6 +102,43 @@ TEST(Window, ClosedFromOutsideItEndsAsACloseDoes) {
         EXPECT_EQ(Le32(bytes, 40), bytes.size() - 44) << how;
     }
     XCloseDisplay(x);
+}
+
+// The X server goes away under a running window (the session ends, the server
+// crashes): the run ends as a close does, at once (not after the bound of
+// RunProgramAlongside), with its file complete.
+TEST(Window, ItsXServerGoneItEndsAsACloseDoes) {
+    struct Case {
+        std::string title, program, option, file;
+    };
+    std::vector<Case> cases{{"sphereintro", SPHEREINTRO_PATH, "--trace", "t.txt"}};
+    if (FileExists(TITLECARD_PATH)) cases.push_back({"titlecard", TITLECARD_PATH, "--wav", "out.wav"});
+    for (const Case& c : cases) {
+        VirtualDisplay display;
+        if (display.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+        TempFolder folder;
+        bool found = false;
+        RunResult run = RunProgramAlongside(c.program, {c.option, folder / c.file}, display.Environment(), [&] {
+            Display* x = XOpenDisplay(display.name().c_str());
+            if (!x) return;
+            XSetErrorHandler(IgnoreXErrors);
+            found = FindWindow(x, c.title, std::chrono::seconds(30)) != 0;
+            XCloseDisplay(x);
+            if (!found) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));  // under way
+            display.Stop();
+        });
+        ASSERT_TRUE(found) << c.title << ": no window appeared; " << run.err;
+        EXPECT_EQ(run.exit_code, 0) << c.title << ": " << run.err;
+        EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{c.file}) << c.title;
+        const std::string bytes = ReadFile(folder / c.file);
+        if (c.file.ends_with(".wav")) {
+            ASSERT_GT(bytes.size(), 44u) << c.title;
+            EXPECT_EQ(Le32(bytes, 40), bytes.size() - 44) << c.title;
+        } else {
+            EXPECT_TRUE(!bytes.empty() && bytes.back() == '\n') << c.title;
+        }
+    }
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         // -noreset: a server that resets as its last client leaves can refuse the next one.
-        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset",
-                                      "-screen",       "0",          screen};
+        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3", "-nolisten", "tcp",
+                                      "-noreset",      "-screen",    "0", screen};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -40,10 +40,13 @@ public:
         if (!started) pid_ = 0;
         if (!number.empty()) display_ = ":" + number;
     }
-    ~VirtualDisplay() {
+    ~VirtualDisplay() { Stop(); }
+    // Stops the server (by its PID), as a session that ends or a crash takes it away.
+    void Stop() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
+        pid_ = 0;
     }
     // Empty when no server could be started.
     const std::string& name() const { return display_; }
