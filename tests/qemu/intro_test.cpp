@@ -84,8 +84,9 @@ IntroRun RunIntro(QemuPc& pc, const FrameIndex& before) {
         }
     }
     run.debug_console = pc.DebugConsole();
+    // The closing line comes after "exit code": a key typed before it ends is not counted.
+    run.exit_screen = pc.TextLinesOnceShowing(ClosingLine, std::chrono::seconds(10));
     pc.Pause();
-    run.exit_screen = pc.TextLines();
     run.mask_after_exit = MasterPicMask(pc);
     pc.Resume();
     pc.SendKey("spc");
@@ -157,7 +158,7 @@ TEST(QemuIntro, CapturesAreHostFramesInOrderAndEscEndsTheShow) {
         << run.debug_console;
     ASSERT_GE(run.exit_screen.size(), 2u);
     EXPECT_EQ(TrimmedLine(run.exit_screen[0]) + "\n", host.out);
-    EXPECT_EQ(TrimmedLine(run.exit_screen[1]), "The PC may now be switched off, or a key restarts it.");
+    EXPECT_EQ(TrimmedLine(run.exit_screen[1]), ClosingLine);
     EXPECT_TRUE(run.restarted) << "a key after the end restarts the PC (QEMU ends at the reset)";
 }
 

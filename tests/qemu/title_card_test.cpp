@@ -24,9 +24,9 @@ constexpr double SongMs = 20000;
 constexpr double TickMs = 65536.0 / 1193182 * 1000;  // 54.9 ms
 constexpr double LooseRiseDb = 5.0;
 constexpr double MostOnsets = 0.9;
-constexpr double RefineMs = 100;                     // the offset's search about the first sounds
-constexpr int HostFrames = 1500;                     // 21.4 s of the card
-constexpr double BandsWithinDb = 40;                 // of the loudest: the bands compared
+constexpr double RefineMs = 100;      // the offset's search about the first sounds
+constexpr int HostFrames = 1500;      // 21.4 s of the card
+constexpr double BandsWithinDb = 40;  // of the loudest: the bands compared
 constexpr int Captures = 150;
 constexpr auto CaptureEvery = std::chrono::milliseconds(15);
 // The host's pictures of the six stored screens: a step lasts four display frames.
@@ -53,9 +53,8 @@ CardRun RunCard(QemuPc& pc) {
     }
     pc.SendKey("spc");
     pc.WaitForDebugConsole("exit code", std::chrono::seconds(10));
-    pc.Pause();
-    run.exit_screen = pc.TextLines();
-    pc.Resume();
+    // The closing line comes after "exit code": a key typed before it ends is not counted.
+    run.exit_screen = pc.TextLinesOnceShowing(ClosingLine, std::chrono::seconds(10));
     run.debug_console = pc.DebugConsole();
     pc.SendKey("spc");
     run.restarted = pc.process().WaitForExit(std::chrono::seconds(20)) && pc.process().exit_code() == 0;
@@ -114,7 +113,7 @@ void ExpectBurpAndARestart(const CardRun& run) {
     EXPECT_NE(run.debug_console.find("- burp -\r\nexit code 0\r\n"), std::string::npos) << run.debug_console;
     ASSERT_GE(run.exit_screen.size(), 2u);
     EXPECT_EQ(TrimmedLine(run.exit_screen[0]), "- burp -");
-    EXPECT_EQ(TrimmedLine(run.exit_screen[1]), "The PC may now be switched off, or a key restarts it.");
+    EXPECT_EQ(TrimmedLine(run.exit_screen[1]), ClosingLine);
     EXPECT_TRUE(run.restarted);
 }
 
