@@ -12,8 +12,8 @@ RELEASE = $(BUILD)/release
 VERSION := $(shell sed -n 's/^project.bbsads VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-.PHONY: all deps deps-run deps-release configure build programs web run run-titlecard install test test-sanitize \
-	test-thread test-fuzz bench compare deb dist dos-zip web-dist check-reproducible clean
+.PHONY: all deps deps-run deps-release configure build programs web run run-titlecard dosbox-intro dosbox-card install \
+	test test-sanitize test-thread test-fuzz bench compare deb dist dos-zip web-dist check-reproducible clean
 
 all: build
 
@@ -66,6 +66,14 @@ run: programs
 run-titlecard: programs
 	@$(BUILD)/bin/titlecard
 
+# The DOS programs in DOSBox, shown at 4:3 as a VGA monitor shows them; DOSBox
+# closes when the program ends. Without a sound card SDL's dummy sound device
+# keeps ALSA's complaints about the missing card off the terminal.
+dosbox-intro dosbox-card: programs
+	@command -v dosbox >/dev/null || { echo "make $@ needs DOSBox: apt-get install dosbox" >&2; exit 1; }
+	@if ls /dev/snd/pcm* >/dev/null 2>&1; then sound=; else sound=SDL_AUDIODRIVER=dummy; fi; \
+	  env $$sound dosbox -exit -conf dist/dos/dosbox.conf $(BUILD)/dos/$(if $(filter dosbox-intro,$@),SPHERE,TITLE).COM
+
 # The programs, their data, man pages, completions, desktop entries, icons and
 # AppStream metadata (and the web page, where make web has built it) under
 # PREFIX; DESTDIR=D puts the tree under D instead, for packaging.
@@ -111,11 +119,13 @@ test-sanitize: deps
 	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The sound device's thread against the show's, under ThreadSanitizer: the
-# music kit's calls, pause and the retrace's steering while the callback renders.
+# music kit's calls, pause and the retrace's steering while the callback renders;
+# and the callback's samples and writes against the thread that writes the files.
 test-thread: deps
 	@cmake -S . -B $(THREAD_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBBSADS_THREAD_SANITIZE=ON >/dev/null
-	@cmake --build $(THREAD_BUILD) -j $(JOBS) --target audio_thread_test
+	@cmake --build $(THREAD_BUILD) -j $(JOBS) --target audio_thread_test fm_card_test
 	@SDL_AUDIODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 $(THREAD_BUILD)/bin/audio_thread_test
+	@TSAN_OPTIONS=halt_on_error=1 $(THREAD_BUILD)/bin/fm_card_test --gtest_filter='SpscQueue.*:CardFileThread*'
 
 # The libFuzzer targets, built with clang, ASan and UBSan; each committed corpus
 # (tests/fuzz/<target>/) is replayed once as a test, and the unpacker's tests run

@@ -176,7 +176,6 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
     app.add_option("--shot", raw.shots, "write a PNG picture of display frame F to PATH (repeatable)")
         ->type_name("F:PATH.png")
         ->take_all();
-    app.footer(OutputFilesHelp);
 }
 
 CLI::Validator PathCheck() {

@@ -26,14 +26,6 @@
 
 namespace app {
 
-// What --help says of every program's output files.
-inline constexpr char OutputFilesHelp[] =
-    "Output files are written whole beside their target and renamed onto it, or not at all. A name that\n"
-    "is a symbolic link writes the file it names; a file replaced keeps its mode. Outputs must be plain\n"
-    "files or new names: a device, a FIFO, /dev/stdout or '-' is refused.\n"
-    "Ctrl-C, SIGTERM, SIGHUP and a closed pipe on stdout or stderr end the run: the files are completed\n"
-    "with what was made, then the program ends by that signal.";
-
 // "F:PATH": a file written with the state of display frame F (frames count from 1).
 struct FrameFile {
     uint32_t frame = 0;

@@ -142,6 +142,16 @@ base::Status CheckRecordingOptions(const FrontEndOptions& options) {
     return output::ChooseRecordingFormat(options.record, options.lossless).status();
 }
 
+std::string WindowHelpFooter(const std::string& program_keys, const std::string& notes, const std::string& examples) {
+    return "Keys in a window: Alt+Enter or F11 fullscreen and back; Ctrl+F5 or F12 a PNG of the picture in\n"
+           "the working folder; Pause stops the run and its sound until Pause again. " +
+           program_keys +
+           "\n"
+           "When the program has ended, the window shows the screen it leaves until a key is pressed or the\n"
+           "window is closed (with --close-at-end it closes at once).\n" +
+           (notes.empty() ? "" : notes + "\n") + "\nExamples:\n" + examples;
+}
+
 output::RecordingSettings RecordingSettingsFor(const FrontEndOptions& options, const ShowProfile& profile,
                                                bool headless, uint64_t last_frame) {
     output::RecordingSettings settings;

@@ -39,6 +39,10 @@ void AddFrontEndOptions(CLI::App& app, FrontEndOptions& options, const ShowProfi
 // of recording, or --lossless where the kind cannot be exact.
 base::Status CheckRecordingOptions(const FrontEndOptions& options);
 
+// --help's closing text for a program with a window: the window's keys, then
+// `program_keys` (what the program's own keys do), `notes` and the examples.
+std::string WindowHelpFooter(const std::string& program_keys, const std::string& notes, const std::string& examples);
+
 // An X window id as xscreensaver and xwininfo write it: 0x and hexadecimal
 // digits, or decimal; not 0, at most 32 bits.
 bool ParseWindowId(const std::string& text, uint64_t* id);

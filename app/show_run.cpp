@@ -86,6 +86,8 @@ void AddCard(const ShowProfile& profile, const ShowRun& run, bool live) {
     if (base::Status opened = parts.card_recording->recorder.Open(card, options.files); !opened)
         ExitWithUsageProblem(opened);
     if (live && installed.answers) {
+        // The device's callback renders the card: it must never wait for the disk.
+        parts.card_recording->recorder.WriteOnThread();
         parts.sound_device = std::make_unique<front::SdlAudio>();
         parts.card_sound = std::make_unique<front::CardSound>(installed, *parts.sound_device, profile.frame_period);
         if (base::Status opened = parts.card_sound->Open(); !opened) {

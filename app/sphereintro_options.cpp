@@ -1,6 +1,7 @@
 #include "app/sphereintro_options.h"
 
 #include "app/common_options.h"
+#include "app/front_end_options.h"
 
 namespace app {
 
@@ -14,6 +15,10 @@ void AddIntroOptions(CLI::App& app, ShowRun& run) {
     AddOutputPathOption(app, "--trace", run.trace,
                         "write a line a display frame: frame, display start, DAC entry 0 (R G B)");
     AddFrontEndOptions(app, run.front_end, profile);
+    app.footer(WindowHelpFooter("ESC ends the intro.", "",
+                                "  sphereintro                  in a window; ESC ends the show\n"
+                                "  sphereintro --headless --esc-at 3000 --shot 900:page.png\n"
+                                "                               no window, to the end: frame 900 as a picture"));
 }
 
 base::ParseOutcome ParseIntroOptions(CLI::App& app, ShowRun& run, int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/common_options.h"
+#include "app/front_end_options.h"
 #include "app/module_file.h"
 #include "hw/model/fm/opl_emulators.h"
 
@@ -12,18 +13,28 @@ namespace app {
 namespace {
 
 // The exports write the stored screens without running the show: nothing a run
-// would make can go with them.
+// would make can go with them, so they take no option but each other.
 void AddExportOptions(CLI::App& app, TitleCardOptions& options) {
-    auto* ansi = AddOutputPathOption(app, "--ansi", options.ansi_path,
-                                     "write the card's first screen as an ANSI art file and end");
-    auto* ansi_cycle = app.add_option("--ansi-cycle", options.ansi_cycle_folder,
-                                      "write the card's six screens as ANSI art files into DIR and end")
-                           ->type_name("DIR")
-                           ->check(PathCheck());
-    for (auto* exporter : {ansi, ansi_cycle})
-        for (const char* run_option : {"--headless", "--frames", "--dump", "--shot", "--key-at", "--no-sound", "--wav",
-                                       "--opl-log", "--dro", "--song", "--opl", "--terminal"})
-            exporter->excludes(run_option);
+    AddOutputPathOption(app, "--ansi", options.ansi_path, "write the card's first screen as an ANSI art file and end");
+    app.add_option("--ansi-cycle", options.ansi_cycle_folder,
+                   "write the card's six screens as ANSI art files into DIR and end")
+        ->type_name("DIR")
+        ->check(PathCheck());
+}
+
+// An export given with an option of a run: a problem naming both.
+base::Status CheckExportsStandAlone(const CLI::App& app) {
+    const char* exports[] = {"--ansi", "--ansi-cycle"};
+    const char* given = nullptr;
+    for (const char* name : exports)
+        if (app.count(name) > 0) given = given ? given : name;
+    if (!given) return {};
+    for (const CLI::Option* option : app.get_options()) {
+        const std::string name = option->get_name();
+        if (option->count() == 0 || name == exports[0] || name == exports[1]) continue;
+        return base::Failure(std::string(given) + " stands alone: it takes no " + name);
+    }
+    return {};
 }
 
 std::vector<std::string> EmulatorNames() {
@@ -57,6 +68,12 @@ void AddTitleCardOptions(CLI::App& app, TitleCardOptions& options) {
         ->check(CLI::IsMember(EmulatorNames()));
     AddFrontEndOptions(app, run.front_end, TitleCardProfile());
     AddExportOptions(app, options);
+    app.footer(WindowHelpFooter(
+        "Any other key ends the card.",
+        "--ansi and --ansi-cycle stand alone: they write the stored screens and end, with no other option.",
+        "  titlecard                    in a window with its music; a key ends it\n"
+        "  titlecard --headless --frames 2000 --key-at 700 --wav card.wav\n"
+        "                               no window: the music of a run with a key at frame 700, as a WAV"));
 }
 
 base::ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& options, int argc, char** argv) {
@@ -65,6 +82,7 @@ base::ParseOutcome ParseTitleCardOptions(CLI::App& app, TitleCardOptions& option
     if (!parsed.run) return parsed;
     if (base::Status recording = CheckRecordingOptions(options.run.front_end); !recording)
         return base::UsageProblem(recording);
+    if (base::Status alone = CheckExportsStandAlone(app); !alone) return base::UsageProblem(alone);
     if (options.run.card.song_path.empty()) return parsed;
     base::Result<std::vector<uint8_t>> song = LoadModuleFile(options.run.card.song_path);
     if (!song) return base::UsageProblem(song.status());

@@ -3,10 +3,34 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 
 #include "base/messages.h"
 
 namespace base {
+
+namespace {
+
+// CLI11's message for a problem, said the way a user reads it where CLI11 speaks
+// its own terms ("1 required N missing", "argument was not expected").
+std::string PlainProblem(const CLI::ParseError& error) {
+    std::string what = error.what();
+    // CLI11 breaks its longer messages into lines.
+    for (char& c : what)
+        if (c == '\n') c = ' ';
+    static const std::regex missing_value(R"((\S+): \d+ required (\S+) missing)");
+    static const std::regex not_expected(R"(The following arguments? (was|were) not expected: (.*))");
+    std::smatch match;
+    if (std::regex_match(what, match, missing_value)) return match[1].str() + " needs a value: " + match[2].str();
+    if (std::regex_match(what, match, not_expected)) {
+        const std::string words = match[2];
+        if (match[1] == "were") return "unexpected arguments: " + words;
+        return (words.front() == '-' ? "unknown option " : "unexpected argument ") + words;
+    }
+    return what;
+}
+
+}  // namespace
 
 void AddVersionFlag(CLI::App& app) { app.set_version_flag("--version", app.get_name() + " " + PROGRAMS_VERSION); }
 
@@ -20,11 +44,7 @@ ParseOutcome ParseArguments(CLI::App& app, int argc, char** argv) {
     } catch (const CLI::CallForAllHelp&) {
         return {false, app.help("", CLI::AppFormatMode::All), {}};
     } catch (const CLI::ParseError& e) {
-        std::string what = e.what();
-        // CLI11 breaks its longer messages into lines.
-        for (char& c : what)
-            if (c == '\n') c = ' ';
-        return UsageProblem(Failure(what + " (see --help)"));
+        return UsageProblem(Failure(PlainProblem(e) + " (see --help)"));
     }
     return {};
 }

@@ -47,6 +47,7 @@ public:
     base::Status Commit(uint64_t end_sample);
     // Drops the file: nothing is left behind.
     void Discard() { file_.Abandon(); }
+    const std::string& path() const { return file_.path(); }
 
 private:
     uint32_t Milliseconds(uint64_t sample) const;

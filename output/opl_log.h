@@ -29,6 +29,7 @@ public:
     // Puts the log in place (a write that failed on the way fails it).
     base::Status Commit();
     void Discard() { file_.Abandon(); }
+    const std::string& path() const { return file_.path(); }
 
 private:
     void Flush();

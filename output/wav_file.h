@@ -29,6 +29,7 @@ public:
     void Append(const int16_t* samples, size_t count);
 
     uint64_t samples() const { return samples_; }
+    const std::string& path() const { return file_.path(); }
     bool truncated() const { return truncated_; }
 
     // Fills in the header and puts the file in place (a write that failed on

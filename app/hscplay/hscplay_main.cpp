@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
                            std::to_string(patterns.played) +
                            " patterns its order list plays (whole or in part); the missing rows play as silence");
     }
+    if (line.info) app::ExitUnlessRun({false, app::SummaryText(line.summary), {}});
     app::Playback playback;
     if (base::Status started = playback.Start(line.playback, line.module); !started) app::ExitWithUsageProblem(started);
     const uint64_t pass_samples =

@@ -66,8 +66,9 @@ void AddLengthOptions(CLI::App& app, Lengths* lengths) {
 void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
     PlaybackOptions& options = line->playback;
     base::AddVersionFlag(app);
+    // A positional shows its name; a type name would say it twice ("FILE FILE").
     app.add_option("FILE", line->path, "the song module (without one, the stored song)")
-        ->type_name("FILE")
+        ->type_name("")
         ->check(PathCheck());
     AddLengthOptions(app, lengths);
     CLI::Option* wav = app.add_option("--wav", options.files.wav_path,
@@ -89,7 +90,11 @@ void AddOptions(CLI::App& app, HscplayCommandLine* line, Lengths* lengths) {
                        "nothing played")
         ->type_name("NAME")
         ->check(CLI::IsMember(EmulatorChoices()));
-    app.footer(OutputFilesHelp);
+    app.footer(
+        "Examples:\n"
+        "  hscplay song.hsc             play it on the sound device, with its position\n"
+        "  hscplay song.hsc --wav song.wav --loops 2 --fade 3\n"
+        "                               two passes into a WAV file, the last 3 seconds faded out");
 }
 
 base::Status CheckOutputs(const HscplayCommandLine& line) {
@@ -140,7 +145,8 @@ base::ParseOutcome ParseHscplayCommandLine(CLI::App& app, int argc, char** argv,
     if (!fm::ModulePlayable(line->module.data(), ModuleLength(line->module)))
         return base::UsageProblem(base::Failure(line->path + ": the module has no playable position"));
     line->summary = SummariseSong(line->module, lengths.loops != 0 ? lengths.loops : 1);
-    if (lengths.info) return {false, SummaryText(line->summary), {}};
+    line->info = lengths.info;
+    if (line->info) return {};
     if (base::Status end = SetEnd(lengths, line->summary, &line->playback); !end) return base::UsageProblem(end);
     return {};
 }

@@ -19,11 +19,12 @@ struct HscplayCommandLine {
     std::vector<uint8_t> module;
     PlaybackOptions playback;
     SongSummary summary;  // of as many passes as --loops asks (one by default)
+    bool info = false;    // --info: print the summary instead of playing
 };
 
 // Parses, loads the module and checks the outputs; the run goes ahead only when
-// the module is one and every output can be written. --info's summary is the
-// text of an outcome that ends the process with 0.
+// the module is one and every output can be written (with `info` set, to print
+// the summary).
 base::ParseOutcome ParseHscplayCommandLine(CLI::App& app, int argc, char** argv, HscplayCommandLine* line);
 
 }  // namespace app

@@ -54,7 +54,7 @@ public:
         {
             ListenerKeys keys;
             ProgressLine line(stdout);
-            while (!playback_.finished() && CaughtStopSignal() == 0 && !quit) {
+            while (!playback_.finished() && CaughtStopSignal() == 0 && !quit && !playback_.files_fell_behind()) {
                 std::this_thread::sleep_for(ShowEvery);
                 quit = HandleKeys(keys);
                 KeepTime();
@@ -67,6 +67,8 @@ public:
 
 private:
     void OpenDevice() {
+        // The device's callback renders the card: it must never wait for the disk.
+        playback_.WriteFilesOnThread();
         base::Status sounding = audio_.Open(hw::model::FmCard::SampleRateHz, [this](int16_t* out, size_t count) {
             size_t made = playback_.Render(out, count);
             std::memset(out + made, 0, (count - made) * sizeof *out);

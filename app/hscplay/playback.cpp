@@ -81,6 +81,7 @@ size_t Playback::Render(int16_t* out, size_t count) {
 
 base::Status Playback::Finish() {
     card_->StopSong();
+    recorder_.FinishWriting();
     if (base::Status whole = recorder_.CheckWhole(); !whole) base::PrintMessage(whole.problem());
     return recorder_.Commit();
 }

@@ -54,6 +54,13 @@ public:
     uint64_t end_sample() const { return end_; }
     const PlaybackStatus& status() const { return status_; }
 
+    // For a card a sound device's callback renders: the recordings are written
+    // on a thread of their own (output::CardRecorder::WriteOnThread).
+    void WriteFilesOnThread() { recorder_.WriteOnThread(); }
+    // That thread fell too far behind: the playback must end, and the files it
+    // fell behind on are not made.
+    bool files_fell_behind() const { return recorder_.fell_behind(); }
+
     // Silences the card and puts the recordings in place.
     base::Status Finish();
     // Drops the recordings: nothing is left behind.

@@ -53,7 +53,6 @@ int main(int argc, char** argv) {
     if (!dist::DeclareProgramOptions(facts.program, program))
         return base::Conclude(base::UsageProblem(base::Failure(facts.program + " is no program of ours")));
     const std::vector<dist::OptionFacts> options = dist::OptionsOf(program);
-    facts.footer = program.get_footer();
 
     if (!man_path.empty()) {
         std::string source, problem;

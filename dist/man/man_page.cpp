@@ -74,13 +74,12 @@ std::string OptionBody(const OptionFacts& option) {
     return Filled(body);
 }
 
-std::string Options(const std::vector<OptionFacts>& options, const PageFacts& facts) {
+std::string Options(const std::vector<OptionFacts>& options) {
     std::string text;
     // The operands first, then the options as --help lists them.
     for (bool positional : {true, false})
         for (const OptionFacts& option : options)
             if (option.positional == positional) text += ".TP\n" + OptionHead(option) + "\n" + OptionBody(option);
-    if (!facts.footer.empty()) text += ".PP\n" + Filled(RoffText(facts.footer));
     return text;
 }
 
@@ -109,7 +108,7 @@ std::string ManPage(const std::string& source, const std::vector<OptionFacts>& o
                     std::string* problem) {
     const std::pair<std::string, std::string> values[] = {
         {"SYNOPSIS", Synopsis(options, facts)},
-        {"OPTIONS", Options(options, facts)},
+        {"OPTIONS", Options(options)},
         {"VERSION", facts.version},
         {"DATE", facts.date},
         {"DATADIR", facts.data_dir},

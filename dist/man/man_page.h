@@ -1,8 +1,9 @@
 // A man page from its hand-written source and the program's options. The source
 // is roff (man macros) with markers that the page's facts replace:
 //   @SYNOPSIS@, @OPTIONS@  (each on a line of its own) the program's usage line and
-//                          every option with its value, description and relations,
-//                          then the note --help ends with
+//                          every option with its value, description and relations
+//                          (what --help says after the options, its keys and
+//                          examples, the page's own sections say)
 //   @VERSION@, @DATE@, @DATADIR@  the release, its date (YYYY-MM-DD) and the folder
 //                          of the installed data
 #pragma once
@@ -19,7 +20,6 @@ struct PageFacts {
     std::string version;
     std::string date;
     std::string data_dir;
-    std::string footer;  // what --help says after the options
 };
 
 // The page, or "" with `problem` set when the source has a marker it does not know.

@@ -1,60 +1,23 @@
 #include "front/sdl/foreign_window.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <string>
-#include <type_traits>
 
 #include "front/sdl/sdl_library.h"
 
 // Last: Xlib's macros (Status, Bool, None) would rename the project's names.
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
+
+#include "front/sdl/xlib_library.h"
 #undef Status
 
 namespace front {
 
 namespace {
 
-// The Xlib calls SDL makes none of; the library is the one SDL's X11 driver loaded.
-struct Xlib {
-    decltype(&::XClearWindow) clear_window = nullptr;
-    decltype(&::XCloseDisplay) close_display = nullptr;
-    decltype(&::XDefaultRootWindow) default_root_window = nullptr;
-    decltype(&::XFlush) flush = nullptr;
-    decltype(&::XGetWindowAttributes) get_window_attributes = nullptr;
-    decltype(&::XOpenDisplay) open_display = nullptr;
-    decltype(&::XSelectInput) select_input = nullptr;
-    decltype(&::XSetErrorHandler) set_error_handler = nullptr;
-    decltype(&::XSync) sync = nullptr;
-};
-
-Xlib xlib;
 Window adopted = 0;
 bool lost = false;
 XErrorHandler earlier_handler = nullptr;
-
-base::Status LoadXlib() {
-    void* handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return base::Failure(std::string("cannot load Xlib (") + dlerror() + ")");
-    bool complete = true;
-    auto resolve = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-        complete = complete && function != nullptr;
-    };
-    resolve(xlib.clear_window, "XClearWindow");
-    resolve(xlib.close_display, "XCloseDisplay");
-    resolve(xlib.default_root_window, "XDefaultRootWindow");
-    resolve(xlib.flush, "XFlush");
-    resolve(xlib.get_window_attributes, "XGetWindowAttributes");
-    resolve(xlib.open_display, "XOpenDisplay");
-    resolve(xlib.select_input, "XSelectInput");
-    resolve(xlib.set_error_handler, "XSetErrorHandler");
-    resolve(xlib.sync, "XSync");
-    if (!complete) return base::Failure("libX11.so.6 lacks a function the window needs");
-    return {};
-}
 
 // An error about the adopted window means its owner destroyed it: the show
 // ends. So do the errors that follow from its loss (a GC or an image SDL made
@@ -72,13 +35,13 @@ int OnXError(Display* display, XErrorEvent* error) {
 // connection of our own before SDL is given it: SDL would take a window id that
 // names no window for an X error, which ends the process. 0 where there is none.
 Window FindWindow(const ForeignWindow& window) {
-    Display* display = xlib.open_display(nullptr);
+    Display* display = Xlib().OpenDisplay(nullptr);
     if (!display) return 0;
-    adopted = window.id != 0 ? Window(window.id) : xlib.default_root_window(display);
+    adopted = window.id != 0 ? Window(window.id) : Xlib().RootOf(display);
     lost = false;
     XWindowAttributes attributes{};
-    const bool found = xlib.get_window_attributes(display, adopted, &attributes) != 0 && !lost;
-    xlib.close_display(display);
+    const bool found = Xlib().GetWindowAttributes(display, adopted, &attributes) != 0 && !lost;
+    Xlib().CloseDisplay(display);
     return found ? adopted : 0;
 }
 
@@ -97,40 +60,40 @@ bool X11Handles(SDL_Window* window, Display** display, Window* x_window) {
 // error about a window that has gone away can come some requests later.
 void LetGo(SDL_Window* window, Display* display) {
     Sdl().DestroyWindow(window);
-    if (display) xlib.sync(display, False);
-    xlib.set_error_handler(earlier_handler);
+    if (display) Xlib().Sync(display, False);
+    Xlib().SetErrorHandler(earlier_handler);
     adopted = 0;
 }
 
 }  // namespace
 
 base::Result<SDL_Window*> AdoptWindow(const ForeignWindow& window) {
-    static const base::Status loaded = LoadXlib();
-    if (!loaded) return base::Failure("cannot draw into another window: " + loaded.problem());
+    if (!LoadXlib())
+        return base::Failure("cannot draw into another window: libX11.so.6 cannot be loaded or lacks a function");
     char hex[24];
     std::snprintf(hex, sizeof hex, "0x%llx", static_cast<unsigned long long>(window.id));
     const std::string named = window.id != 0 ? std::string("window ") + hex : "the root window";
-    earlier_handler = xlib.set_error_handler(OnXError);
+    earlier_handler = Xlib().SetErrorHandler(OnXError);
     const Window id = FindWindow(window);
     SDL_Window* sdl_window = id != 0 ? Sdl().CreateWindowFrom(reinterpret_cast<const void*>(id)) : nullptr;
     Display* display = nullptr;
     Window x_window = 0;
     XWindowAttributes attributes{};
     if (!sdl_window || !X11Handles(sdl_window, &display, &x_window) ||
-        !xlib.get_window_attributes(display, x_window, &attributes) || lost) {
+        !Xlib().GetWindowAttributes(display, x_window, &attributes) || lost) {
         const std::string why = id == 0 || lost ? "there is no such window"
                                 : sdl_window    ? "not an X window"
                                                 : Sdl().GetError();
         if (sdl_window) LetGo(sdl_window, display);
-        xlib.set_error_handler(earlier_handler);
+        Xlib().SetErrorHandler(earlier_handler);
         adopted = 0;
         return base::Failure("cannot draw into " + named + " (" + why + ")");
     }
     // SDL asks a window it did not make for no events: without these it would
     // never hear that the window was resized or needs drawing again. Other
     // clients' masks on the window are theirs and stay as they are.
-    xlib.select_input(display, x_window, attributes.your_event_mask | StructureNotifyMask | ExposureMask);
-    xlib.flush(display);
+    Xlib().SelectInput(display, x_window, attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+    Xlib().Flush(display);
     return sdl_window;
 }
 
@@ -140,8 +103,8 @@ void ReleaseWindow(SDL_Window* window) {
     Display* display = nullptr;
     Window x_window = 0;
     if (X11Handles(window, &display, &x_window) && !lost) {
-        xlib.select_input(display, x_window, NoEventMask);
-        xlib.clear_window(display, x_window);
+        Xlib().SelectInput(display, x_window, NoEventMask);
+        Xlib().ClearWindow(display, x_window);
     }
     LetGo(window, display);
 }

@@ -11,14 +11,18 @@ namespace front {
 namespace {
 // Used when SDL cannot say what the device plays best.
 constexpr int FallbackRateHz = 48000;
-// What lies between the card and the device is about one display frame: the
-// device's buffer, the largest power of two within 19 ms (512 samples at 44100
-// and 48000 Hz: 11.6 and 10.7 ms), and the 5-6 ms the resampler reads ahead.
+// The device's buffer: the largest multiple of 256 samples within 19 ms (768 at
+// 44100 and 48000 Hz: 17.4 and 16 ms). Each buffer the device asks for wakes the
+// card's emulator, and a CPU is slower for a while after each wake, so fewer,
+// larger requests cost less; what a key does to the music (the card's key stops
+// it) is heard within two buffers and the 5-6 ms the resampler reads ahead.
 constexpr int MaxBufferMs = 19;
+constexpr Uint16 BufferStep = 256;
 
 Uint16 BufferSamples(int rate_hz) {
-    Uint16 samples = 256;
-    while (uint64_t(samples) * 2 * 1000 <= uint64_t(rate_hz) * MaxBufferMs) samples = Uint16(samples * 2);
+    Uint16 samples = BufferStep;
+    while (uint64_t(samples + BufferStep) * 1000 <= uint64_t(rate_hz) * MaxBufferMs)
+        samples = Uint16(samples + BufferStep);
     return samples;
 }
 

@@ -1,6 +1,6 @@
 // The sound device: SDL2 plays at the device's own rate, and asks for samples
-// from its own thread about every 11 ms; with what the resampler reads ahead,
-// the card renders about one display frame (16-17 ms) before it is played.
+// from its own thread every 16-17 ms (768 samples); with what the resampler reads
+// ahead, the card renders 21-23 ms before it is played.
 // The source renders mono 16-bit samples at its own rate (the FM card's
 // 49716 Hz); libsoxr converts them to the device's rate, so that SDL's own
 // converter never runs. SDL's types stay in this presenter.

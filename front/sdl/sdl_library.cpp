@@ -10,9 +10,10 @@ namespace {
 constexpr const char* SdlSoname = "libSDL2-2.0.so.0";
 
 SdlLibrary library;
+void* handle = nullptr;
 
 base::Status Load() {
-    void* handle = dlopen(SdlSoname, RTLD_NOW | RTLD_LOCAL);
+    handle = dlopen(SdlSoname, RTLD_NOW | RTLD_LOCAL);
     if (!handle) return base::Failure(std::string("cannot load SDL2 (") + dlerror() + ")");
     std::string missing;
 #define HOST_SDL_RESOLVE(name)                                                            \

@@ -24,11 +24,12 @@ namespace front {
 // clang-format off
 #define HOST_SDL_FUNCTIONS(F)                                                                                \
     F(CloseAudioDevice) F(CreateRGBSurfaceWithFormat) F(CreateWindow) F(DestroyWindow) F(FillRect)           \
-    F(FreeSurface) F(GetAudioDeviceStatus) F(GetDefaultAudioInfo) F(GetDisplayUsableBounds) F(GetError)      \
+    F(FreeSurface) F(GetAudioDeviceStatus) F(GetDefaultAudioInfo) F(GetDisplayBounds)                        \
+    F(GetDisplayUsableBounds) F(GetError) F(GetWindowDisplayIndex) F(GetWindowPosition) F(GetWindowSize)     \
     F(GetWindowSurface) F(InitSubSystem) F(LockAudioDevice) F(LockSurface) F(MapRGB) F(OpenAudioDevice)      \
-    F(PauseAudioDevice) F(PollEvent) F(QuitSubSystem) F(SetHint) F(SetWindowFullscreen) F(SetWindowTitle)    \
-    F(ShowCursor) F(UnionRect) F(UnlockAudioDevice) F(UnlockSurface) F(UpdateWindowSurfaceRects)             \
-    F(UpperBlit) F(WaitEventTimeout)                                                                         \
+    F(PauseAudioDevice) F(PollEvent) F(QuitSubSystem) F(RaiseWindow) F(SetHint) F(SetWindowFullscreen)       \
+    F(SetWindowPosition) F(SetWindowSize) F(SetWindowTitle) F(ShowCursor) F(ShowWindow) F(UnionRect)         \
+    F(UnlockAudioDevice) F(UnlockSurface) F(UpdateWindowSurfaceRects) F(UpperBlit) F(WaitEventTimeout)       \
     F(CreateWindowFrom)  /* a window another program made (foreign_window.h) */
 // clang-format on
 

@@ -1,7 +1,10 @@
 #include "front/sdl/sdl_window.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "front/sdl/sdl_keys.h"
 #include "front/sdl/sdl_library.h"
@@ -16,20 +19,33 @@ constexpr int MaxDefaultScale = 2;
 // Room left on the screen for a title bar and panels when the window size is chosen.
 constexpr int TitleBarRoom = 64;
 
-// The window: `scale` times the picture's 4:3 size, or without one the largest
-// whole multiple (at most 2) that fits the screen with room for a title bar.
+// The window: `scale` times the picture's 4:3 size; without one, the largest 4:3
+// size up to twice it that fits the screen's usable area with room for a title
+// bar, taking a little less where that gives every picture column whole pixels
+// (the rule of the picture's own box, FitPicture).
 void ChooseWindowSize(int picture_width, int scale, int* width, int* height) {
-    if (scale == 0) {
-        scale = 1;
-        SDL_Rect usable{};
-        if (Sdl().GetDisplayUsableBounds(0, &usable) == 0)
-            for (int s = MaxDefaultScale; s > 1 && scale == 1; --s)
-                if (s * picture_width <= usable.w &&
-                    s * picture_width * AspectHeight / AspectWidth <= usable.h - TitleBarRoom)
-                    scale = s;
+    *width = (scale == 0 ? 1 : scale) * picture_width;
+    SDL_Rect usable{};
+    if (scale == 0 && Sdl().GetDisplayUsableBounds(0, &usable) == 0) {
+        const int room_width = std::min(usable.w, MaxDefaultScale * picture_width);
+        const int room_height = std::min(usable.h - TitleBarRoom, room_width * AspectHeight / AspectWidth);
+        const Box box = FitPicture(room_width, room_height, picture_width, picture_width * AspectHeight / AspectWidth);
+        if (box.width >= AspectWidth) *width = box.width / AspectWidth * AspectWidth;
     }
-    *width = scale * picture_width;
     *height = *width * AspectHeight / AspectWidth;
+}
+
+// SDL asks the session's message bus for an input method and to hold off the
+// screensaver. Where there is no session bus (no address, no
+// $XDG_RUNTIME_DIR/bus: a bare X server, a kiosk), libdbus would launch one for
+// the X display (dbus-launch --autolaunch), a daemon that outlives the program and
+// a fork and exec before the window can open; no input method or screensaver
+// listens on such a bus, so the program goes without it.
+void GoWithoutAutolaunchedBus() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
 }  // namespace
@@ -45,6 +61,7 @@ base::Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowSettings& s
         if (std::getenv("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
         Sdl().SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    GoWithoutAutolaunchedBus();
     // Ctrl-C is the program's to handle (it stops the run like a frame limit), not a window close.
     Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window surface is drawn by our own scaler: SDL must not put a GL renderer
@@ -79,29 +96,43 @@ base::Status SdlWindow::CreateWindow() {
         int width = 0, height = 0;
         ChooseWindowSize(settings_.width, settings_.scale, &width, &height);
         window_ = Sdl().CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                     height, SDL_WINDOW_RESIZABLE);
+                                     height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     }
     if (!window_) return base::Failure(std::string("cannot open a window (") + Sdl().GetError() + ")");
+    // A window another program made keeps its own background, and its errors
+    // are taken where it was adopted (foreign_window.h).
+    if (!settings_.foreign.any()) x11_.Watch(window_);
+    // Black until the first frame is complete: the X server's background, else
+    // black pixels of our own (a Wayland surface shows nothing before one).
+    const bool painted_black = x11_.PaintBlackBackground();
     if (settings_.fullscreen) ToggleFullscreen();
+    if (!settings_.foreign.any()) Sdl().ShowWindow(window_);
     if (!PrepareSurface()) return base::Failure(std::string("cannot draw in the window (") + Sdl().GetError() + ")");
-    DrawPicture();  // black, until the first frame is complete
-    Show();
+    if (!painted_black) {
+        DrawPicture();
+        Show();
+    }
     return {};
 }
 
 void SdlWindow::Close() {
     if (canvas_) Sdl().FreeSurface(canvas_);
-    if (window_ && settings_.foreign.any())
+    if (window_ && settings_.foreign.any()) {
         ReleaseWindow(window_);
-    else if (window_)
-        Sdl().DestroyWindow(window_);
+    } else if (window_) {
+        // With the server gone SDL would wait for ever for its window to unmap: the
+        // window went with the connection, and the process ends without it.
+        if (!x11_.connection_lost()) Sdl().DestroyWindow(window_);
+        x11_.Forget();
+    }
     canvas_ = nullptr;
     window_ = nullptr;
 }
 
 void SdlWindow::End(bool) {
+    const bool lost = x11_.connection_lost();
     Close();
-    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
+    if (!lost) Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::SetPicture(int width, int height) {
@@ -109,7 +140,6 @@ void SdlWindow::SetPicture(int width, int height) {
     picture_width_ = width;
     picture_height_ = height;
     shown_.assign(size_t(width) * size_t(height) * 3, 0);
-    next_.assign(shown_.size(), 0);
     changes_.Reset(width, height);
     have_picture_ = false;
     redraw_all_ = true;
@@ -119,16 +149,17 @@ void SdlWindow::Draw(FrameSource& frame) {
     if (!window_) return;
     const Picture picture = frame.Rgb();
     SetPicture(picture.width, picture.height);
-    // An unchanged picture leaves next_ equal to the one on screen: nothing to compare.
+    // An unchanged picture is the one shown: nothing to compare.
     if (have_picture_ && picture.SameAs(taken_)) return;
-    std::memcpy(next_.data(), picture.rgb.data(), next_.size());
     taken_ = picture;
     if (have_picture_) {
-        changes_.Mark(next_, shown_);
+        changes_.Mark(picture.rgb, shown_);
     } else {
         changes_.MarkAll();
         have_picture_ = true;
     }
+    // Only what changed is copied: the card changes a few cells a step.
+    changes_.CopyChanged(picture.rgb, shown_);
     DrawPicture();
 }
 
@@ -136,6 +167,8 @@ void SdlWindow::Poll(std::vector<ViewerEvent>& events, std::chrono::milliseconds
     SDL_Event event;
     if (wait.count() > 0 && Sdl().WaitEventTimeout(&event, int(wait.count()))) HandleEvent(event, events);
     while (Sdl().PollEvent(&event)) HandleEvent(event, events);
+    // Destroyed from outside, or the X server gone: as a close.
+    if (x11_.gone()) events.push_back({ViewerEvent::Kind::Close, {}});
     // A window its owner destroyed: the show is over, as at a close.
     if (settings_.foreign.any() && AdoptedWindowLost()) events.push_back({ViewerEvent::Kind::Close, {}});
     // Paused, no frame comes to show what a resize or an expose asks for.
@@ -203,7 +236,6 @@ void SdlWindow::DrawPicture() {
     SDL_Surface* surface = Sdl().GetWindowSurface(window_);
     if (!surface) return;
     SDL_Surface* target = canvas_ ? canvas_ : surface;
-    changes_.CopyChanged(next_, shown_);
     if (redraw_all_) {
         Sdl().FillRect(target, nullptr, Sdl().MapRGB(target->format, 0, 0, 0));
         changes_.MarkAll();
@@ -243,9 +275,30 @@ Picture SdlWindow::OnScreen() const {
 void SdlWindow::ToggleFullscreen() {
     if (settings_.foreign.any()) return;  // its size is its owner's
     fullscreen_ = !fullscreen_;
-    Sdl().SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (x11_.on_x11() && !x11_.ManagerKeepsFullscreen())
+        CoverDisplay(fullscreen_);
+    else
+        Sdl().SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Sdl().ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
     redraw_all_ = true;
+}
+
+// On an X server without a window manager nobody grants SDL's fullscreen: the
+// window covers its display itself (nothing there draws a border or a panel over
+// it), and goes back to its place and size after.
+void SdlWindow::CoverDisplay(bool cover) {
+    if (cover) {
+        SDL_Rect display{};
+        if (Sdl().GetDisplayBounds(std::max(Sdl().GetWindowDisplayIndex(window_), 0), &display) != 0) return;
+        Sdl().GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        Sdl().GetWindowSize(window_, &windowed_.width, &windowed_.height);
+        Sdl().SetWindowPosition(window_, display.x, display.y);
+        Sdl().SetWindowSize(window_, display.w, display.h);
+        Sdl().RaiseWindow(window_);
+    } else if (windowed_.width > 0) {
+        Sdl().SetWindowSize(window_, windowed_.width, windowed_.height);
+        Sdl().SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
 }
 
 }  // namespace front

@@ -26,6 +26,7 @@
 #include "front/picture_scaler.h"
 #include "front/presenter.h"
 #include "front/sdl/foreign_window.h"
+#include "front/sdl/x11_window.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -64,17 +65,17 @@ private:
     void SetPicture(int width, int height);
     void DrawPicture();
     bool PrepareSurface();
+    void CoverDisplay(bool cover);
     void Close();
 
     WindowSettings settings_;
-    // The picture on screen and the next one, `picture_width_` x `picture_height_` RGB.
+    // The picture drawn into the window, `picture_width_` x `picture_height_` RGB.
     int picture_width_ = 0;
     int picture_height_ = 0;
     std::vector<uint8_t> shown_;
-    std::vector<uint8_t> next_;
-    Picture taken_;  // the source and version of next_
+    Picture taken_;  // its source and version
     bool have_picture_ = false;
-    PictureChanges changes_;  // where next_ differs from shown_
+    PictureChanges changes_;  // where shown_ changed since it was last drawn into the window
     bool redraw_all_ = true;  // the surface is new, resized or exposed
     bool paused_ = false;
     bool fullscreen_ = false;
@@ -82,6 +83,8 @@ private:
     SDL_Surface* canvas_ = nullptr;  // 32-bit pixels to scale into, when the window's own are not
     PictureScaler scaler_;
     Box pending_rows_;  // drawn, to be put on screen at the next Show
+    X11Window x11_;
+    Box windowed_;  // the window's place before it covered the display itself
 };
 
 }  // namespace front

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "front/terminal/cp437_unicode.h"
 #include "hw/model/vga/text_attribute.h"
@@ -21,6 +22,27 @@ void PutRgb(std::string& out, hw::model::Rgb8 rgb) {
     PutNumber(out, rgb.green);
     out += ';';
     PutNumber(out, rgb.blue);
+}
+
+// `text` broken into lines of at most `width` characters at its spaces (a word
+// longer than a line is cut where the line ends).
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.find(' ', at), text.size());
+        std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > size_t(width)) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        for (; line.size() > size_t(width); line.erase(0, size_t(width))) lines.push_back(line.substr(0, size_t(width)));
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace
@@ -77,11 +99,28 @@ std::string TerminalCanvas::Redraw() {
     return out;
 }
 
+// The longest of the texts that fits the terminal, wrapped at its width; the
+// shortest is read whole down to 20x3.
 std::string TerminalCanvas::TooSmallMessage() const {
-    std::string line = "The title card needs a terminal of at least 80x25; this one is " + std::to_string(columns_) +
-                       "x" + std::to_string(rows_) + ". Make it larger to see the card.";
-    if (columns_ > 0 && line.size() > size_t(columns_)) line.resize(size_t(columns_));
-    return std::string(Csi) + "0m" + Csi + "2J" + Csi + "H" + line;
+    const std::string size = std::to_string(columns_) + "x" + std::to_string(rows_);
+    const std::string texts[] = {
+        "The title card needs a terminal of at least 80x25; this one is " + size + ". Make it larger to see the card.",
+        "The title card needs 80x25; this terminal is " + size + ".",
+        "Needs 80x25; this is " + size + ".",
+    };
+    const int width = std::max(columns_, 1);
+    std::vector<std::string> lines;
+    for (const std::string& text : texts) {
+        lines = WrapWords(text, width);
+        if (lines.size() <= size_t(std::max(rows_, 1))) break;
+    }
+    std::string out = std::string(Csi) + "0m" + Csi + "2J";
+    for (size_t row = 0; row < lines.size() && row < size_t(std::max(rows_, 1)); ++row) {
+        out += Csi;
+        PutNumber(out, int(row) + 1);
+        out += ";1H" + lines[row];
+    }
+    return out;
 }
 
 // Two cells look the same when their glyphs and the colours those glyphs show agree:

@@ -2,8 +2,8 @@
 // each cell's character as the Unicode look-alike of its code page 437 glyph, its
 // attribute as SGR colours (the 16 text colours as 24-bit RGB where the terminal can
 // show them, else the terminal's own 16-colour palette). The card sits in the middle
-// of a larger terminal on black; a terminal smaller than 80x25 gets one line that
-// says so instead.
+// of a larger terminal on black; a terminal smaller than 80x25 gets a message that
+// says so instead, worded and wrapped to be read whole down to 20x3.
 //
 // It remembers what the terminal shows, so each frame sends only the cells that
 // changed (the card's highlight: eight attributes a step).

@@ -7,7 +7,7 @@
 //
 // The page's markup (app/web/index.html) gives the elements: #screen holding
 // canvas#display, button#start and #end (pre#exit-text, button#again), and
-// button#fullscreen.
+// button#fullscreen. A tap on the screen acts as a key.
 //
 // window.showHook is the test hook: settings made before the click (paced, ESC or
 // key presses at retraces, frames to dump, the card's log and samples to keep),
@@ -149,6 +149,15 @@ function mountPage(createProgram) {
   document.addEventListener('keydown', onKey);
   document.addEventListener('keyup', onKey);
 
+  // A tap on the picture is a key where there is no keyboard: ESC, which ends either
+  // program. The touch's own mouse events (a double tap's fullscreen) are not made.
+  const Escape = Set1Keys.Escape[0];
+  screen.addEventListener('touchstart', (event) => {
+    if (!running) return;
+    event.preventDefault();
+    keys.push(Escape | 0x200 | (27 << 16), Escape);
+  }, { passive: false });
+
   // A turn for the browser without the 4 ms that nested timeouts are held back.
   const turns = new MessageChannel();
   const waitingTurns = [];
@@ -226,13 +235,16 @@ function mountPage(createProgram) {
     deliverDump(frame, bytes) {
       hook.dumps.set(frame, bytes);
     },
-    end(exitText, lastFrame, byItself) {
+    end(exitText, lastFrame, byItself, textOnScreen) {
       running = false;
       hook.ended = true;
       hook.exitText = exitText;
       hook.lastFrame = lastFrame;
       hook.endedByItself = byItself;
+      // The card's last frame is its text screen with DOS's line on it: said once is enough.
       byId('exit-text').textContent = exitText.replace(/\r/g, '').trim();
+      byId('exit-text').hidden = textOnScreen;
+      endPanel.classList.toggle('over-text', textOnScreen);
       endPanel.hidden = false;
       againButton.focus();
     },
@@ -277,6 +289,8 @@ function mountPage(createProgram) {
       running = false;
       hook.error = String(error);
       byId('exit-text').textContent = 'the program could not run: ' + error;
+      byId('exit-text').hidden = false;
+      endPanel.classList.remove('over-text');
       endPanel.hidden = false;
     }
   }

@@ -22,6 +22,7 @@ int page_take_key();
 // A dump of display frame `frame`, for the page's test hook.
 void page_deliver_dump(double frame, const uint8_t* bytes, uint32_t length);
 // The run has ended after display frame `last_frame`: the page shows `exit_text`
-// (what DOS printed) and a button to run again.
-void page_end(const char* exit_text, double last_frame, int by_itself);
+// (what DOS printed) and a button to run again; `text_on_screen`: the canvas shows
+// the text screen, DOS's text on it, so the page need not say it again.
+void page_end(const char* exit_text, double last_frame, int by_itself, int text_on_screen);
 }

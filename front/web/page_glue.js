@@ -24,8 +24,8 @@ mergeInto(LibraryManager.library, {
     Module.page.deliverDump(frame, HEAPU8.slice(bytes, bytes + length));
   },
 
-  page_end: function (exit_text, last_frame, by_itself) {
-    Module.page.end(UTF8ToString(exit_text), last_frame, by_itself !== 0);
+  page_end: function (exit_text, last_frame, by_itself, text_on_screen) {
+    Module.page.end(UTF8ToString(exit_text), last_frame, by_itself !== 0, text_on_screen !== 0);
   },
 
   page_card_ready: function () {

@@ -92,7 +92,9 @@ void PagePresenter::End(bool by_itself) {
         Take(*last_frame_);
         page_present(double(picture_frame_), rgba_.data(), width_, height_);
     }
-    page_end(printed_.c_str(), double(hw::model::Run().frame()), by_itself ? 1 : 0);
+    // The card ends on its text screen, where DOS printed its line: the canvas says it.
+    const bool text_on_screen = last_frame_ != nullptr && last_frame_->Text() != nullptr;
+    page_end(printed_.c_str(), double(hw::model::Run().frame()), by_itself ? 1 : 0, text_on_screen ? 1 : 0);
 }
 
 }  // namespace front

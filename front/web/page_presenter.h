@@ -7,7 +7,8 @@
 // turn every 50 ms, so it stays responsive. Time the page spent hidden (the
 // browser gives it no animation frames) counts as a pause, as in a window. The
 // page does not hold the screen DOS leaves: when the run ends, the page shows what
-// DOS printed, and a button to run again.
+// DOS printed (where the last frame on the canvas, a text screen, does not show it
+// already), and a button to run again.
 //
 // Unpaced (the test hook's choice), retraces are not waited for: the browser gets
 // a turn every 16 ms and only the frame before it is drawn.

@@ -82,7 +82,16 @@ void AddConsoleSink(std::function<void(std::string_view)> sink) { ConsoleSinks()
 
 void ConsoleWrite(std::string_view text) {
     base::ClearStatusLine();  // a progress line on the terminal ends before DOS's text
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    // DOS ends its lines with CR LF, which the text screen acts on as it comes; on
+    // the host's standard output a line ends in LF alone, as its tools expect.
+    for (size_t at = 0; at < text.size();) {
+        size_t line_end = text.find("\r\n", at);
+        size_t end = line_end == std::string_view::npos ? text.size() : line_end;
+        std::fwrite(text.data() + at, 1, end - at, stdout);
+        if (line_end == std::string_view::npos) break;
+        std::fputc('\n', stdout);
+        at = line_end + 2;
+    }
     for (auto& sink : ConsoleSinks()) sink(text);
 }
 

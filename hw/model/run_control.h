@@ -91,8 +91,9 @@ private:
 // The one run of this process.
 RunControl& Run();
 
-// Text that DOS prints: goes to stdout and to every console sink the main has added
-// (a text screen that shows what is printed on it).
+// Text that DOS prints: goes to stdout (its CR LF line ends as LF) and, as DOS
+// printed it, to every console sink the main has added (a text screen that shows
+// what is printed on it).
 void AddConsoleSink(std::function<void(std::string_view)> sink);
 void ConsoleWrite(std::string_view text);
 

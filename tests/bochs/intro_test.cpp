@@ -73,7 +73,7 @@ TEST(BochsIntro, WindowShotsAreHostFramesInOrderAndEscEndsTheShow) {
         << "the fly-out";
     EXPECT_TRUE(SomeCaptureWithin(captures, last - ClosingFrames + 1, last)) << "the closing";
     RunResult host = RunProgram(SPHEREINTRO_BIN, {"--headless", "--esc-at", std::to_string(HostEscape)});
-    EXPECT_NE(pc.Output().find(host.out + "exit code 0\r\n"), std::string::npos) << pc.Output();
+    EXPECT_NE(pc.Output().find(WithDosLineEnds(host.out) + "exit code 0\r\n"), std::string::npos) << pc.Output();
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ void RunFromTheArchive(const TempFolder& run, const std::string& program, std::c
 TEST_F(DosZip, SphereRunsInDosBoxFromIt) {
     RunFromTheArchive(folder, "SPHERE", std::chrono::seconds(5), "Escape");
     RunResult host = RunProgram(SPHEREINTRO_BIN, {"--headless", "--esc-at", "300"});
-    EXPECT_EQ(ReadFile(folder / "OUT.TXT"), host.out);  // the sign-off line as DOS prints it
+    EXPECT_EQ(ReadFile(folder / "OUT.TXT"), WithDosLineEnds(host.out));
 }
 
 TEST_F(DosZip, TitleRunsInDosBoxFromIt) {

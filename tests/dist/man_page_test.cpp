@@ -80,6 +80,16 @@ TEST(ManPages, ListEveryOptionTheProgramsHelpShows) {
     }
 }
 
+// The rules every output file keeps are the page's to tell (--help leaves them out).
+TEST(ManPages, TellTheRulesOfOutputFiles) {
+    for (const Program& program : Programs()) {
+        const std::string files = Section(program, "OUTPUT FILES");
+        for (const char* rule : {".NAME.partial-XXXXXX", "renamed onto the target", "symbolic link", "keeps its mode",
+                                 "/dev/stdout"})
+            EXPECT_NE(files.find(rule), std::string::npos) << program.name << ": " << rule;
+    }
+}
+
 // The window's own keys, by the names the pages give them.
 TEST(ManPages, NameEveryKeyTheWindowKeeps) {
     struct Named {

@@ -61,13 +61,71 @@ TEST(DosBoxPrograms, SphereEndsAfterEscWithTheSignOffLine) {
     RunWithKey(folder, SPHERE_COM, "SPHERE.COM", std::chrono::seconds(5), "Escape");
     RunResult host = RunProgram(SPHEREINTRO_BIN, {"--headless", "--esc-at", "300"});
     ASSERT_EQ(host.exit_code, 0);
-    ExpectEndedCleanly(folder, host.out);  // the line as DOS prints it, CR LF
+    ExpectEndedCleanly(folder, WithDosLineEnds(host.out));
 }
 
 TEST(DosBoxPrograms, TitleCardEndsOnAKeyWithBurp) {
     TempFolder folder;
     RunWithKey(folder, TITLE_COM, "TITLE.COM", std::chrono::seconds(3), "space");
     ExpectEndedCleanly(folder, "- burp -\r\n");
+}
+
+// The first visible DOSBox window on the display, waiting up to 30 s for it; "" for none.
+std::string DosBoxWindow(const std::string& display) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        RunResult found =
+            RunProgram("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "DOSBox"}, {"DISPLAY=" + display});
+        if (!found.out.empty()) return found.out.substr(0, found.out.find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
+// The README's lines: DOSBox with the project's settings shows each program as
+// DOSBox can (SPHERE.COM's 640x400 at 4:3; DOSBox 0.74 corrects no text mode, so
+// the card keeps its 720x400) and closes when the program ends; with SDL's dummy
+// sound device on a machine without a sound card, and no MIDI asked for,
+// nothing of ALSA's reaches the terminal.
+TEST(DosBoxPrograms, TheReadmesLinesRunEachProgramAndCloseDosBoxAtItsEnd) {
+    struct Case {
+        const char* com;
+        const char* key;
+        const char* geometry;
+    };
+    const Case cases[] = {{SPHERE_COM, "Escape", "WIDTH=640\nHEIGHT=480\n"},
+                          {TITLE_COM, "space", "WIDTH=720\nHEIGHT=400\n"}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string name = std::string(c.com).substr(std::string(c.com).rfind('/') + 1);
+        CopyInto(folder.path(), c.com, name);
+        VirtualDisplay display;
+        ASSERT_FALSE(display.name().empty()) << "no X server";
+        std::string geometry;
+        bool closed = false;
+        RunResult run = RunProgramAlongside(
+            "/usr/bin/dosbox", {"-exit", "-conf", DOSBOX_CONF, folder / name},
+            {"DISPLAY=" + display.name(), "HOME=" + folder.path(), "SDL_AUDIODRIVER=dummy"}, [&] {
+                const std::string window = DosBoxWindow(display.name());
+                if (window.empty()) return;
+                // The program under way: its key now ends it.
+                std::this_thread::sleep_for(std::chrono::seconds(3));
+                geometry = RunProgram("/usr/bin/xdotool", {"getwindowgeometry", "--shell", window},
+                                      {"DISPLAY=" + display.name()})
+                               .out;
+                TypeKeys(display.name(), window, c.key);
+                // The intro finishes its page, flies out and fades before it ends.
+                for (int waited = 0; waited < 600 && !closed; ++waited) {
+                    closed = RunProgram("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "DOSBox"},
+                                        {"DISPLAY=" + display.name()})
+                                 .out.empty();
+                    if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+            });
+        EXPECT_NE(geometry.find(c.geometry), std::string::npos) << name << ": " << geometry;
+        EXPECT_TRUE(closed) << name;
+        EXPECT_EQ(run.exit_code, 0) << name << ": " << run.out << run.err;  // DOSBox closed by itself
+        EXPECT_EQ((run.out + run.err).find("ALSA"), std::string::npos) << name << ": " << run.out << run.err;
+    }
 }
 
 // With DOSBox's FM card and Sound Blaster turned off, the kit finds no card and

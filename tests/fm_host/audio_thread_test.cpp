@@ -22,7 +22,7 @@ namespace {
 
 TEST(AudioThread, SongCallsPauseAndRetracesAreSafeAgainstTheCallback) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    InstallFmCard({.answers = true, .emulator = FindOplEmulator("satoh")});  // the quickest: more callbacks
+    InstallFmCard({.answers = true, .emulator = FindOplEmulator("satoh"), .song = {}});  // the quickest: more callbacks
     front::SdlAudio device;
     front::CardSound sound(TheInstalledCard(), device, TextFrame);
     base::Status opened = sound.Open();

@@ -67,9 +67,11 @@ TEST(DroPeer, AdplayPlaysTheCaptureAsHscplayPlaysTheSong) {
         const std::vector<double> levels_a = ThirdOctaveLevels(a, CardRateHz);
         const std::vector<double> levels_b = ThirdOctaveLevels(b, CardRateHz);
         const double loudest = *std::max_element(levels_a.begin(), levels_a.end());
-        for (size_t band = 0; band < levels_a.size(); ++band)
-            if (levels_a[band] > loudest - HeardWithinDb)
+        for (size_t band = 0; band < levels_a.size(); ++band) {
+            if (levels_a[band] > loudest - HeardWithinDb) {
                 EXPECT_NEAR(levels_b[band], levels_a[band], BandToleranceDb) << "band " << band;
+            }
+        }
     }
 }
 

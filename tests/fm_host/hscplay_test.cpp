@@ -169,7 +169,8 @@ TEST_F(Hscplay, AnOutputNamingTheModuleItselfIsRefusedAndTheModuleKept) {
     }
 }
 
-// Rows of patterns the file lacks play as silence, and one line on stderr says so.
+// Rows of patterns the file lacks play as silence, and one line on stderr says so,
+// whether the module is played or summarised.
 TEST_F(Hscplay, AModuleCutShortPlaysWithOneWarningNamingTheMissingPatterns) {
     std::vector<uint8_t> cut = MakeTestModule();
     cut[fm::OrderListOffset + 1] = 0x01;  // pattern 1, which the file never held
@@ -177,10 +178,15 @@ TEST_F(Hscplay, AModuleCutShortPlaysWithOneWarningNamingTheMissingPatterns) {
     cut.resize(fm::PatternsOffset + fm::PatternBytes / 2);
     Write("cut.hsc", cut);
     const std::string wav = Out("out.wav");
-    RunResult r = RunHscplay({In("cut.hsc"), "--ticks", "8", "--wav", wav});
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_NE(r.err.find("lacks 2 of the 2 patterns"), std::string::npos) << r.err;
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--ticks", "8", "--wav", wav},
+                                                    std::vector<std::string>{"--info"}}) {
+        std::vector<std::string> args{In("cut.hsc")};
+        args.insert(args.end(), options.begin(), options.end());
+        RunResult r = RunHscplay(args);
+        EXPECT_EQ(r.exit_code, 0) << options[0] << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << options[0] << ": " << r.err;
+        EXPECT_NE(r.err.find("lacks 2 of the 2 patterns"), std::string::npos) << options[0] << ": " << r.err;
+    }
     EXPECT_TRUE(fs::exists(wav));
 }
 

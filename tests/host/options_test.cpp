@@ -147,6 +147,48 @@ TEST(Options, HelpNamesEveryOptionAndExitsZero) {
     }
 }
 
+// --help ends with the window's keys and examples, says once that the exports stand
+// alone, and leaves the rules of output files to the man pages.
+TEST(Options, HelpEndsWithTheKeysAndExamples) {
+    if (!FileExists(TITLECARD_PATH) || !FileExists(HSCPLAY_PATH)) GTEST_SKIP();
+    const std::string shows[] = {SPHEREINTRO_PATH, TITLECARD_PATH};
+    for (const std::string& program : shows) {
+        RunResult run = RunProgram(program, {"--help"});
+        for (const char* text : {"Alt+Enter", "F11", "F12", "Pause", "until a key is pressed", "Examples:"})
+            EXPECT_NE(run.out.find(text), std::string::npos) << program << " " << text;
+        EXPECT_EQ(run.out.find("Excludes: --ansi"), std::string::npos) << program;
+    }
+    EXPECT_NE(RunProgram(TITLECARD_PATH, {"--help"}).out.find("--ansi and --ansi-cycle stand alone"),
+              std::string::npos);
+    RunResult hscplay = RunProgram(HSCPLAY_PATH, {"--help"});
+    EXPECT_NE(hscplay.out.find("Examples:"), std::string::npos);
+    EXPECT_EQ(hscplay.out.find("FILE FILE"), std::string::npos) << hscplay.out;
+    for (const std::string& program : {shows[0], shows[1], std::string(HSCPLAY_PATH)})
+        EXPECT_EQ(RunProgram(program, {"--help"}).out.find("renamed"), std::string::npos) << program;
+}
+
+// CLI11's own wording for a missing value or an unknown word, said plainly.
+TEST(Options, ProblemsOfTheParseNameWhatIsWrong) {
+    if (!FileExists(TITLECARD_PATH) || !FileExists(HSCPLAY_PATH)) GTEST_SKIP();
+    struct Case {
+        std::string program;
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {TITLECARD_PATH, {"--frames"}, "--frames needs a value: N (see --help)"},
+        {SPHEREINTRO_PATH, {"--headless", "--dump"}, "--dump needs a value: F:PATH"},
+        {HSCPLAY_PATH, {"--bogus"}, "unknown option --bogus (see --help)"},
+        {TITLECARD_PATH, {"--bogus"}, "unknown option --bogus (see --help)"},
+        {HSCPLAY_PATH, {"a.hsc", "b.hsc"}, "unexpected argument b.hsc"},
+    };
+    for (const Case& c : cases) {
+        RunResult run = RunProgram(c.program, c.args);
+        EXPECT_EQ(run.exit_code, 2) << c.args[0];
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
 // Every program says its name and version, on stdout, and exits 0.
 TEST(Options, VersionIsOneLine) {
     std::vector<std::string> programs = Programs();

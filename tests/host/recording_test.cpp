@@ -73,7 +73,7 @@ TEST(Recording, TheCardsSoundInStepWithItsPicturesThenTheScreenItLeaves) {
     RunResult run = RunProgram(TITLECARD_PATH, {"--headless", "--key-at", "100", "--record", folder / "card.mkv",
                                                 "--wav", folder / "card.wav"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.out, "- burp -\r\n");
+    EXPECT_EQ(run.out, "- burp -\n");
     constexpr size_t CardFrames = 132;  // the key is seen at the end of the third 44-frame cycle
     constexpr size_t HeldFrames = 210;  // 3 s at 70.087 frames a second
     const std::string video = DecodePictures(folder / "card.mkv");

@@ -18,7 +18,7 @@
 namespace {
 
 const std::string Program = STANDIN_PATH;
-const std::string SignOff = "[stand-in]\r\n";
+const std::string SignOff = "[stand-in]\n";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

@@ -1,10 +1,10 @@
-// Closing a program's window, as a window manager asks it to (WM_DELETE_WINDOW):
-// the run ends at once with exit code 0 and the files it was writing complete,
-// where the program would have run on without end.
+// Closing a program's window, as a window manager asks it to (WM_DELETE_WINDOW),
+// or from outside (the window destroyed, the client's connection cut, the X
+// server gone): the run ends at once with exit code 0 and the files it was
+// writing complete, where the program would have run on without end.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -16,51 +16,9 @@
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/virtual_display.h"
+#include "tests/support/x_windows.h"
 
 namespace {
-
-// The top-level window with this name, once it is on screen, waiting up to `wait`
-// for it; 0 if none appears.
-Window FindWindow(Display* x, const std::string& name, std::chrono::milliseconds wait) {
-    auto give_up = std::chrono::steady_clock::now() + wait;
-    for (;;) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                char* title = nullptr;
-                if (XFetchName(x, children[i], &title) && title) {
-                    // Shown on screen: the program has its window set up, as a viewer sees it.
-                    XWindowAttributes attributes{};
-                    if (name == title && XGetWindowAttributes(x, children[i], &attributes) &&
-                        attributes.map_state == IsViewable)
-                        found = children[i];
-                    XFree(title);
-                }
-            }
-            if (children) XFree(children);
-        }
-        if (found || std::chrono::steady_clock::now() >= give_up) return found;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-// A window that goes away while it is looked at (the previous program's, closing)
-// is no error of the test: Xlib's default handler would end the whole process.
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-void AskToClose(Display* x, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, window, False, NoEventMask, &event);
-    XFlush(x);
-}
 
 uint32_t Le32(const std::string& bytes, size_t at) {
     return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
@@ -112,6 +70,75 @@ TEST(Window, ClosingItEndsTheRunAtOnceWithItsFilesComplete) {
         }
     }
     XCloseDisplay(x);
+}
+
+// xdotool windowclose destroys the window under the program; windowkill cuts its
+// connection to the server, as a session that ends does. Either is a close.
+TEST(Window, ClosedFromOutsideItEndsAsACloseDoes) {
+    if (::access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
+    VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    Display* x = XOpenDisplay(display.name().c_str());
+    ASSERT_NE(x, nullptr);
+    XSetErrorHandler(IgnoreXErrors);
+    for (const char* how : {"windowclose", "windowkill"}) {
+        TempFolder folder;
+        const std::string wav = folder / "out.wav";
+        bool found = false;
+        RunResult run = RunProgramAlongside(TITLECARD_PATH, {"--wav", wav}, display.Environment(), [&] {
+            Window window = FindWindow(x, "titlecard", std::chrono::seconds(30));
+            found = window != 0;
+            if (!found) return;
+            // Under way: the window has shown frames, the WAV has sound in it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            RunProgram("/usr/bin/xdotool", {how, std::to_string(window)}, {"DISPLAY=" + display.name()});
+        });
+        ASSERT_TRUE(found) << how << ": no window appeared; " << run.err;
+        EXPECT_EQ(run.exit_code, 0) << how << ": " << run.err;
+        EXPECT_EQ(run.err, "") << how;
+        EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"out.wav"}) << how;
+        const std::string bytes = ReadFile(wav);
+        ASSERT_GT(bytes.size(), 44u) << how;
+        EXPECT_EQ(Le32(bytes, 40), bytes.size() - 44) << how;
+    }
+    XCloseDisplay(x);
+}
+
+// The X server goes away under a running window (the session ends, the server
+// crashes): the run ends as a close does, at once (not after the bound of
+// RunProgramAlongside), with its file complete.
+TEST(Window, ItsXServerGoneItEndsAsACloseDoes) {
+    struct Case {
+        std::string title, program, option, file;
+    };
+    std::vector<Case> cases{{"sphereintro", SPHEREINTRO_PATH, "--trace", "t.txt"}};
+    if (FileExists(TITLECARD_PATH)) cases.push_back({"titlecard", TITLECARD_PATH, "--wav", "out.wav"});
+    for (const Case& c : cases) {
+        VirtualDisplay display;
+        if (display.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+        TempFolder folder;
+        bool found = false;
+        RunResult run = RunProgramAlongside(c.program, {c.option, folder / c.file}, display.Environment(), [&] {
+            Display* x = XOpenDisplay(display.name().c_str());
+            if (!x) return;
+            XSetErrorHandler(IgnoreXErrors);
+            found = FindWindow(x, c.title, std::chrono::seconds(30)) != 0;
+            XCloseDisplay(x);
+            if (!found) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));  // under way
+            display.Stop();
+        });
+        ASSERT_TRUE(found) << c.title << ": no window appeared; " << run.err;
+        EXPECT_EQ(run.exit_code, 0) << c.title << ": " << run.err;
+        EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{c.file}) << c.title;
+        const std::string bytes = ReadFile(folder / c.file);
+        if (c.file.ends_with(".wav")) {
+            ASSERT_GT(bytes.size(), 44u) << c.title;
+            EXPECT_EQ(Le32(bytes, 40), bytes.size() - 44) << c.title;
+        } else {
+            EXPECT_TRUE(!bytes.empty() && bytes.back() == '\n') << c.title;
+        }
+    }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(WindowSound, ADeviceThatFailsOrGoesAwayLeavesTheShowGoing) {
         RunResult run =
             RunProgram(TITLECARD_PATH, {"--key-at", "40", "--close-at-end", "--wav", folder / "card.wav"}, env);
         EXPECT_EQ(run.exit_code, 0) << c.file << ": " << run.err;
-        EXPECT_EQ(run.out, "- burp -\r\n") << c.file;
+        EXPECT_EQ(run.out, "- burp -\n") << c.file;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.file << ": " << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.file << ": " << run.err;
         // Without a device the card's time follows the frames, as headless; a

@@ -44,7 +44,7 @@ TEST(Window, BothProgramsRunPacedInAWindowAndEndAsHeadless) {
     TimedRun card = RunInWindow(display, TITLECARD_PATH,
                                 {"--key-at", "3", "--close-at-end", "--dump", "44:" + (folder / "exit.bin")});
     EXPECT_EQ(card.result.exit_code, 0) << card.result.err;
-    EXPECT_EQ(card.result.out, "- burp -\r\n");
+    EXPECT_EQ(card.result.out, "- burp -\n");
     EXPECT_GE(card.seconds, 44 / FramesPerSecond);
     RunResult card_headless =
         RunProgram(TITLECARD_PATH, {"--headless", "--key-at", "3", "--dump", "44:" + (folder / "exit_h.bin")});
@@ -63,7 +63,7 @@ TEST(Window, ShowsTheScreenDosLeavesUntilTheFrameLimit) {
         RunInWindow(display, TITLECARD_PATH,
                     {"--key-at", "3", "--frames", std::to_string(LastFrame), "--pacing-log", folder / "pacing.txt"});
     EXPECT_EQ(card.result.exit_code, 0) << card.result.err;
-    EXPECT_EQ(card.result.out, "- burp -\r\n");
+    EXPECT_EQ(card.result.out, "- burp -\n");
     EXPECT_GE(card.seconds, LastFrame / 70.1);
     // Every display frame up to the limit was shown, the ending's as well.
     std::string log = ReadFile(folder / "pacing.txt");

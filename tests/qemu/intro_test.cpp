@@ -84,8 +84,9 @@ IntroRun RunIntro(QemuPc& pc, const FrameIndex& before) {
         }
     }
     run.debug_console = pc.DebugConsole();
+    // The closing line comes after "exit code": a key typed before it ends is not counted.
+    run.exit_screen = pc.TextLinesOnceShowing(ClosingLine, std::chrono::seconds(10));
     pc.Pause();
-    run.exit_screen = pc.TextLines();
     run.mask_after_exit = MasterPicMask(pc);
     pc.Resume();
     pc.SendKey("spc");
@@ -133,8 +134,8 @@ TEST(QemuIntro, CapturesAreHostFramesInOrderAndEscEndsTheShow) {
     EXPECT_EQ(AssignIncreasingFrames(run.captures), 0) << DescribeCaptures(run.captures);
     int views = int(std::count_if(run.captures.begin(), run.captures.end(),
                                   [](const IntroCapture& c) { return c.frames.empty() && c.before_retrace; }));
-    int drawing = int(std::count_if(run.captures.begin(), run.captures.end(),
-                                    [](const IntroCapture& c) { return !c.assigned; }));
+    int drawing =
+        int(std::count_if(run.captures.begin(), run.captures.end(), [](const IntroCapture& c) { return !c.assigned; }));
     RecordProperty("captures", int(run.captures.size()));
     RecordProperty("views_before_the_retrace", views);
     RecordProperty("looks_without_a_frame", drawing);
@@ -153,10 +154,11 @@ TEST(QemuIntro, CapturesAreHostFramesInOrderAndEscEndsTheShow) {
     EXPECT_EQ(run.mask_after_exit & 0x02, 0x00) << run.mask_after_exit;
     RunResult host = RunProgram(SPHEREINTRO_BIN, {"--headless", "--esc-at", std::to_string(esc_at)});
     ASSERT_EQ(host.exit_code, 0);
-    EXPECT_NE(run.debug_console.find(host.out + "exit code 0\r\n"), std::string::npos) << run.debug_console;
+    EXPECT_NE(run.debug_console.find(WithDosLineEnds(host.out) + "exit code 0\r\n"), std::string::npos)
+        << run.debug_console;
     ASSERT_GE(run.exit_screen.size(), 2u);
-    EXPECT_EQ(TrimmedLine(run.exit_screen[0]) + "\r\n", host.out);
-    EXPECT_EQ(TrimmedLine(run.exit_screen[1]), "The PC may now be switched off, or a key restarts it.");
+    EXPECT_EQ(TrimmedLine(run.exit_screen[0]) + "\n", host.out);
+    EXPECT_EQ(TrimmedLine(run.exit_screen[1]), ClosingLine);
     EXPECT_TRUE(run.restarted) << "a key after the end restarts the PC (QEMU ends at the reset)";
 }
 

@@ -1,5 +1,6 @@
 #include "tests/qemu/qemu_pc.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "tests/support/files.h"
@@ -20,13 +21,14 @@ std::vector<std::string> DriveArguments(const QemuSetup& setup) {
     // snapshot: the build's image is read, never written or locked.
     std::string file = "file=" + setup.image + ",format=raw,snapshot=on";
     switch (setup.drive) {
-        case BootDrive::Floppy: return {"-drive", "if=floppy," + file, "-boot", "a"};
+        case BootDrive::Floppy:
+            return {"-drive", "if=floppy," + file, "-boot", "a"};
         case BootDrive::PinnedHardDisk:
             return {"-drive", "if=none,id=stick," + file, "-device",
                     "ide-hd,drive=stick,cyls=2,heads=16,secs=63,bootindex=0"};
         case BootDrive::UsbStick:
-            return {"-drive", "if=none,id=stick," + file, "-device", "qemu-xhci", "-device",
-                    "usb-storage,drive=stick,bootindex=0"};
+            return {"-drive",  "if=none,id=stick," + file,           "-device", "qemu-xhci",
+                    "-device", "usb-storage,drive=stick,bootindex=0"};
     }
     return {};
 }
@@ -47,7 +49,8 @@ std::vector<std::string> Arguments(const QemuSetup& setup, const TempFolder& fol
     // host's load.
     args.insert(args.end(), {"-icount", InstructionClock});
     if (setup.adlib)
-        args.insert(args.end(), {"-audiodev", "wav,id=sound,path=" + folder / "adlib.wav", "-device", "adlib,audiodev=sound"});
+        args.insert(args.end(),
+                    {"-audiodev", "wav,id=sound,path=" + folder / "adlib.wav", "-device", "adlib,audiodev=sound"});
     std::vector<std::string> drive = DriveArguments(setup);
     args.insert(args.end(), drive.begin(), drive.end());
     return args;
@@ -82,6 +85,19 @@ std::vector<std::string> QemuPc::TextLines() {
         lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<std::string> QemuPc::TextLinesOnceShowing(const std::string& text, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        Pause();
+        std::vector<std::string> lines = TextLines();
+        Resume();
+        const bool shown =
+            std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
+        if (shown || std::chrono::steady_clock::now() >= until) return lines;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 uint32_t QemuPc::BiosTicks() {

@@ -28,6 +28,9 @@ struct QemuSetup {
     std::chrono::seconds time_limit{150};
 };
 
+// The line the boot loader prints once the program has ended (hw/dos/boot/end_of_run.cpp).
+inline constexpr char ClosingLine[] = "The PC may now be switched off, or a key restarts it.";
+
 class QemuPc {
 public:
     explicit QemuPc(const QemuSetup& setup);
@@ -44,6 +47,9 @@ public:
     bool SendKey(const std::string& qcode);
     // The 80x25 characters of colour text memory, a line each.
     std::vector<std::string> TextLines();
+    // The text lines once one of them holds `text` (read with the machine
+    // paused, every 50 ms), or as they stand after `limit`.
+    std::vector<std::string> TextLinesOnceShowing(const std::string& text, std::chrono::seconds limit);
     // The BIOS's timer tick count at 0040:006Ch.
     uint32_t BiosTicks();
 

@@ -52,9 +52,8 @@ CardRun RunCard(QemuPc& pc) {
     }
     pc.SendKey("spc");
     pc.WaitForDebugConsole("exit code", std::chrono::seconds(10));
-    pc.Pause();
-    run.exit_screen = pc.TextLines();
-    pc.Resume();
+    // The closing line comes after "exit code": a key typed before it ends is not counted.
+    run.exit_screen = pc.TextLinesOnceShowing(ClosingLine, std::chrono::seconds(10));
     run.debug_console = pc.DebugConsole();
     pc.SendKey("spc");
     run.restarted = pc.process().WaitForExit(std::chrono::seconds(20)) && pc.process().exit_code() == 0;
@@ -113,7 +112,7 @@ void ExpectBurpAndARestart(const CardRun& run) {
     EXPECT_NE(run.debug_console.find("- burp -\r\nexit code 0\r\n"), std::string::npos) << run.debug_console;
     ASSERT_GE(run.exit_screen.size(), 2u);
     EXPECT_EQ(TrimmedLine(run.exit_screen[0]), "- burp -");
-    EXPECT_EQ(TrimmedLine(run.exit_screen[1]), "The PC may now be switched off, or a key restarts it.");
+    EXPECT_EQ(TrimmedLine(run.exit_screen[1]), ClosingLine);
     EXPECT_TRUE(run.restarted);
 }
 

@@ -78,9 +78,10 @@ protected:
     fs::path dir_;
 };
 
+// The stored line up to its "$", as the host prints it: DOS's CR LF as LF.
 std::string SignOffAsPrinted() {
     std::string line = SignOffLine;
-    return line.substr(0, line.find('$'));
+    return line.substr(0, line.find("\r\n$")) + "\n";
 }
 
 // The total of a run whose ESC is first seen in loop frame `seen`, by the stages.

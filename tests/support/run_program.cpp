@@ -128,6 +128,12 @@ RunResult RunProgramAlongside(const std::string& program, const std::vector<std:
     return result;
 }
 
+std::string WithDosLineEnds(const std::string& text) {
+    std::string dos;
+    for (char c : text) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return dos;
+}
+
 std::vector<std::string> SplitArguments(const std::string& command_line) {
     std::vector<std::string> words;
     std::istringstream text(command_line);

@@ -39,6 +39,9 @@ RunResult RunProgramAlongside(const std::string& program, const std::vector<std:
                               const std::vector<std::string>& env_changes,
                               const std::function<void(pid_t pid)>& meanwhile, int end_limit_seconds = 10);
 
+// What the host printed with LF line ends as a PC's DOS prints it, in CR LF.
+std::string WithDosLineEnds(const std::string& text);
+
 // The words of a command line written as one text, split at spaces. There is no
 // quoting: a word cannot hold a space.
 std::vector<std::string> SplitArguments(const std::string& command_line);

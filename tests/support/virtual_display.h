@@ -15,7 +15,8 @@ extern char** environ;
 // An Xvfb on the first free display number; it says which on a pipe (-displayfd).
 class VirtualDisplay {
 public:
-    VirtualDisplay() {
+    // `screen`: WIDTHxHEIGHTxDEPTH.
+    explicit VirtualDisplay(const std::string& screen = "1024x768x24") {
         int pipe_fds[2];
         if (::access("/usr/bin/Xvfb", X_OK) != 0 || ::pipe2(pipe_fds, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -24,8 +25,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         // -noreset: a server that resets as its last client leaves can refuse the next one.
-        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset",
-                                      "-screen",       "0",          "1024x768x24"};
+        std::vector<std::string> args{"/usr/bin/Xvfb", "-displayfd", "3", "-nolisten", "tcp",
+                                      "-noreset",      "-screen",    "0", screen};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -39,10 +40,13 @@ public:
         if (!started) pid_ = 0;
         if (!number.empty()) display_ = ":" + number;
     }
-    ~VirtualDisplay() {
+    ~VirtualDisplay() { Stop(); }
+    // Stops the server (by its PID), as a session that ends or a crash takes it away.
+    void Stop() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
+        pid_ = 0;
     }
     // Empty when no server could be started.
     const std::string& name() const { return display_; }

@@ -51,8 +51,9 @@ TEST(AnsiExport, RefusedBeforeAnythingIsWritten) {
         {{"--ansi", folder.path()}, "is a folder"},
         {{"--ansi-cycle", not_a_folder}, "is not a folder"},
         {{"--ansi-cycle", folder / "missing/cycle"}, "does not exist"},
-        {{"--ansi", folder / "card.ans", "--frames", "10"}, "excludes"},
-        {{"--ansi-cycle", folder / "cycle", "--terminal"}, "excludes"},
+        {{"--ansi", folder / "card.ans", "--frames", "10"}, "--ansi stands alone: it takes no --frames"},
+        {{"--ansi-cycle", folder / "cycle", "--terminal"}, "--ansi-cycle stands alone: it takes no --terminal"},
+        {{"--scale", "2", "--ansi", folder / "card.ans"}, "--ansi stands alone: it takes no --scale"},
     };
     for (const Case& c : cases) {
         RunResult run = RunProgram(TITLECARD_BIN, c.args);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 #include "front/terminal/cp437_unicode.h"
 #include "front/terminal/terminal_canvas.h"
@@ -122,18 +123,34 @@ TEST(TerminalCanvas, TheCardSitsInTheMiddleOfALargerTerminal) {
             }
 }
 
-TEST(TerminalCanvas, ATooSmallTerminalGetsOneLineUntilItIsLargeEnough) {
+// The text the model shows, its rows joined by spaces, trailing blanks dropped.
+std::string ShownText(const ScreenModel& model) {
+    std::string text;
+    for (int row = 0; row < model.rows(); ++row) {
+        std::string line;
+        for (int column = 0; column < model.columns(); ++column) line += char(model.at(row, column).character);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+    }
+    return text;
+}
+
+TEST(TerminalCanvas, ATooSmallTerminalSaysSoWholeUntilItIsLargeEnough) {
     front::TerminalCanvas canvas(front::TerminalCanvas::Colours::Palette16);
-    for (auto [rows, columns] : {std::pair{24, 80}, std::pair{25, 79}, std::pair{20, 70}}) {
+    for (auto [rows, columns] : {std::pair{24, 80}, std::pair{25, 79}, std::pair{20, 70}, std::pair{12, 40},
+                                 std::pair{5, 30}, std::pair{3, 20}}) {
+        const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
         canvas.Resize(rows, columns);
         EXPECT_FALSE(canvas.fits());
         std::string message = canvas.Paint(Card(0), TextMode());
-        EXPECT_NE(message.find("80x25"), std::string::npos) << message;
-        EXPECT_NE(message.find(std::to_string(columns) + "x" + std::to_string(rows)), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos);
         ScreenModel model(rows, columns);
         model.ReadTerminal(message);
-        for (int column = 0; column < columns; ++column) EXPECT_FALSE(model.at(1, column).written);
+        // Read whole: every word on the screen, none cut at the terminal's edge.
+        const std::string shown = ShownText(model);
+        EXPECT_NE(shown.find("80x25"), std::string::npos) << size << ": " << shown;
+        EXPECT_NE(shown.find("is " + size + "."), std::string::npos) << size << ": " << shown;
+        EXPECT_EQ(shown.find("  "), std::string::npos) << size << ": " << shown;
         EXPECT_EQ(canvas.Paint(Card(1), TextMode()), "");  // said once
     }
     canvas.Resize(25, 80);  // resized: the whole card at once

@@ -49,7 +49,7 @@ TEST(TerminalPty, AKeyEndsTheCardAndBurpIsOnTheNormalScreen) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(card.output().find(ShowCursor), std::string::npos);
     // DOS ends the line with CR LF; the terminal's output processing puts a CR before the LF.
-    EXPECT_EQ(AfterRestore(card.output()), "- burp -\r\r\n");
+    EXPECT_EQ(AfterRestore(card.output()), "- burp -\r\n");
     EXPECT_TRUE(LineMode(card.Modes()));
 }
 

@@ -23,7 +23,7 @@ public:
 };
 
 void RunShowWithTwoKeys() {
-    hw::model::InstallFmCard({.answers = false});
+    hw::model::InstallFmCard({.answers = false, .emulator = nullptr, .song = {}});
     hw::model::Run().SetProcessEnd(std::exit);
     static KeysLeft keys_left;
     hw::model::Run().AddObserver(&keys_left);

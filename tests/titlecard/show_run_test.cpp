@@ -64,7 +64,7 @@ TEST(TitleCardShow, AKeyIsNoticedOnlyAtTheEndOfItsCycle) {
                     std::to_string(c.exit_frame - 1) + ":before.bin --dump " + e + ":exit.bin");
         SCOPED_TRACE("key at " + std::to_string(c.key_at));
         EXPECT_EQ(result.exit_code, 0);
-        EXPECT_EQ(result.out, "- burp -\r\n");
+        EXPECT_EQ(result.out, "- burp -\n");
         EXPECT_TRUE(ShowsScreen(run.Read("before.bin"), 0));
         // Had the show gone on, this frame would show screen 0 of the next cycle.
         std::vector<uint8_t> exit = run.Read("exit.bin");
@@ -78,7 +78,7 @@ TEST(TitleCardShow, ACaptureTheRunNeverReachesIsAFailure) {
     TitlecardRun run;
     RunResult result = run.Run("--headless --no-sound --key-at 1 --dump 44:exit.bin --shot 45:late.png");
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.out, "- burp -\r\n");
+    EXPECT_EQ(result.out, "- burp -\n");
     EXPECT_TRUE(run.Exists("exit.bin"));
     EXPECT_FALSE(run.Exists("late.png"));
     EXPECT_EQ(result.err, "titlecard: late.png: not written: the run ended after frame 44, before frame 45\n");
@@ -88,7 +88,7 @@ TEST(TitleCardShow, ExitLeavesTheLineOnAClearedScreenWithTheNormalCursor) {
     TitlecardRun run;
     RunResult result = run.Run("--headless --no-sound --key-at 5 --key-at 6 --dump 44:exit.bin");
     ASSERT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.out, "- burp -\r\n");
+    EXPECT_EQ(result.out, "- burp -\n");
     std::vector<uint8_t> dump = run.Read("exit.bin");
     ASSERT_EQ(dump.size(), 4002u);
     const char line[] = "- burp -";
@@ -122,7 +122,7 @@ TEST(TitleCardShow, PlaysTheSongAndEndsByTheKey) {
     TitlecardRun run;
     RunResult result = run.Run("--headless --frames 2000 --key-at 700 --wav out.wav --opl-log opl.log --dro card.dro");
     ASSERT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.out, "- burp -\r\n");
+    EXPECT_EQ(result.out, "- burp -\n");
     // 704 display frames of mode 03h at 70.086 Hz: about 10 s of 16-bit sound.
     EXPECT_GT(run.Read("out.wav").size(), 100000u);
     std::vector<uint8_t> log = run.Read("opl.log");

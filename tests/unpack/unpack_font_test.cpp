@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include "code_stream.h"
@@ -93,6 +97,29 @@ TEST(StoredFont, PackerMakesTheStoredBlockFromTheArt) {
     EXPECT_EQ(packed.bytes, StoredBlock());
     EXPECT_EQ(packed.figures.escapes, 1);
     EXPECT_EQ(packed.figures.passed_over, std::vector<int>{511});
+}
+
+// The README states the block's figures: they are the stored block's.
+TEST(StoredFont, TheReadmeStatesTheBlocksFigures) {
+    std::ifstream file(README_PATH);
+    const std::string readme((std::istreambuf_iterator<char>(file)), {});
+    std::string text = std::regex_replace(readme, std::regex("\\s+"), " ");
+    static const std::regex stated(
+        R"(its packed block has figures of its own: (\d+) bytes, (\d+) codes \((\d+) at 9 bits, one of them the escape )"
+        R"(to 10 bits, and (\d+) at 10\), the largest code (\d+), the longest string (\d+) bytes)");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(text, match, stated)) << "the README no longer states the font block's figures";
+    base::Result<tools::PackedBlockData> pack = tools::PackBlock(StripFromArt());
+    ASSERT_TRUE(pack) << pack.problem();
+    ASSERT_EQ(pack->bytes, StoredBlock());
+    const tools::PackFigures& figures = pack->figures;
+    EXPECT_EQ(std::stoi(match[1]), int(PackedBlockSize));
+    EXPECT_EQ(std::stoi(match[2]), figures.codes);
+    EXPECT_EQ(std::stoi(match[3]), figures.codes_at_width[9]);
+    EXPECT_EQ(figures.escapes, 1);
+    EXPECT_EQ(std::stoi(match[4]), figures.codes_at_width[10]);
+    EXPECT_EQ(std::stoi(match[5]), figures.largest_code);
+    EXPECT_EQ(std::stoi(match[6]), figures.longest_string);
 }
 
 TEST(StoredFont, GlyphsWithFixedPixels) {

@@ -51,9 +51,12 @@ if (!browser) skip('playwright-core is not installed (npm ci)');
 
 const work = mkdtempSync(join(tmpdir(), 'page-test-'));
 const host = (program, args) => execFileSync(join(options.bin, program), ['--headless', ...args], { encoding: 'latin1' });
+// What DOS printed, as the host prints it on stdout with LF line ends: the page keeps DOS's CR LF.
+const asDosPrinted = (text) => text.replace(/\n/g, '\r\n');
 
 const server = await serveFolder(options.web);
-const startShow = (program, settings, initScript) => startShowAt(browser, server.url, program, settings, initScript);
+const startShow = (program, settings, initScript, pageOptions) =>
+  startShowAt(browser, server.url, program, settings, initScript, pageOptions);
 
 // Everything the page loaded came from the test's server (or was made by the page itself).
 function assertNothingFromElsewhere(page) {
@@ -92,7 +95,7 @@ const checks = {
     const page = await startShow('sphereintro', { paced: false, keyAt: [IntroEscAt], dumpAt: IntroFrames });
     const first = await untilEnded(page);
     const hostRun = hostDumps('sphereintro', ['--esc-at', String(IntroEscAt)], IntroFrames);
-    assert.equal(first.exitText, hostRun.printed);
+    assert.equal(first.exitText, asDosPrinted(hostRun.printed));
     assert.equal(first.lastFrame, IntroFrames.at(-1));
     assert.ok(first.endedByItself);
     await compareFrames(page, 'sphereintro', IntroFrames, hostRun);
@@ -110,7 +113,7 @@ const checks = {
     await page.waitForFunction(() => window.showHook.clickToFirstFrameMs !== null);
     await page.keyboard.press('Escape');
     const run = await untilEnded(page);
-    assert.equal(run.exitText, host('sphereintro', ['--esc-hold']));
+    assert.equal(run.exitText, asDosPrinted(host('sphereintro', ['--esc-hold'])));
     await page.close();
   },
 
@@ -119,8 +122,21 @@ const checks = {
     await page.waitForFunction(() => window.showHook.clickToFirstFrameMs !== null);
     await page.keyboard.press('KeyX');
     const run = await untilEnded(page);
-    assert.equal(run.exitText, host('titlecard', ['--no-sound', '--key-at', '1']));
+    assert.equal(run.exitText, asDosPrinted(host('titlecard', ['--no-sound', '--key-at', '1'])));
     await page.close();
+  },
+
+  async 'a tap on a touch screen ends either show, as a key does'() {
+    for (const program of ['sphereintro', 'titlecard']) {
+      const page = await startShow(program, { paced: false }, null, { hasTouch: true });
+      await page.waitForFunction(() => window.showHook.clickToFirstFrameMs !== null);
+      const box = await page.locator('#display').boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      const run = await untilEnded(page);
+      assert.ok(run.endedByItself, `${program}: the tap did not end the show`);
+      assert.equal(await page.evaluate(() => document.fullscreenElement), null, `${program}: the tap went fullscreen`);
+      await page.close();
+    }
   },
 
   async 'without a sound output the card shows in silence and ends by a key'() {
@@ -138,8 +154,11 @@ const checks = {
     const run = await untilEnded(page);
     const frames = [...cycle, 690, run.lastFrame - 1, run.lastFrame];
     const hostRun = hostDumps('titlecard', ['--no-sound', '--key-at', '700'], frames);
-    assert.equal(run.exitText, hostRun.printed);
+    assert.equal(run.exitText, asDosPrinted(hostRun.printed));
     await compareFrames(page, 'titlecard', frames, hostRun);
+    // Its last frame shows "- burp -" on the text screen: the panel does not say it again.
+    assert.ok(await page.isVisible('#again'), 'no button to run the card again');
+    assert.ok(!(await page.isVisible('#exit-text')), 'the card\'s line is shown twice');
     await page.close();
   },
 
@@ -193,6 +212,17 @@ const checks = {
     }
     assert.equal((await page.evaluate(() => window.showHook.frameSize)).join('x'), '640x400');
     assertNothingFromElsewhere(page);
+    // The page says what it is, to a visitor and to a site it is shared on.
+    const about = await page.evaluate(() => ({
+      heading: document.querySelector('h1')?.textContent ?? '',
+      lines: document.querySelector('#about p')?.textContent ?? '',
+      description: document.querySelector('meta[name="description"]')?.content ?? '',
+      shared: document.querySelector('meta[property="og:title"]')?.content ?? '',
+    }));
+    assert.match(about.heading, /sphereintro and titlecard/);
+    assert.match(about.lines, /ESC ends it/);
+    assert.match(about.lines, /any key ends it/);
+    assert.ok(about.description.length > 50 && about.shared, 'no description for sharing');
     await page.dblclick('#display');
     await page.waitForFunction(() => document.fullscreenElement === document.getElementById('screen'));
     await page.evaluate(() => document.exitFullscreen());

@@ -102,9 +102,10 @@ export async function startPlainBrowser(chromiumPath) {
 }
 
 // Opens the page of `program` at `url`, makes the test hook's settings and clicks
-// "click to start"; `initScript` runs in the page before its own scripts.
-export async function startShow(browser, url, program, settings, initScript = null) {
-  const page = await browser.newPage({ viewport: { width: 960, height: 760 } });
+// "click to start"; `initScript` runs in the page before its own scripts;
+// `pageOptions` are playwright's for the new page (hasTouch: a touch screen).
+export async function startShow(browser, url, program, settings, initScript = null, pageOptions = {}) {
+  const page = await browser.newPage({ viewport: { width: 960, height: 760 }, ...pageOptions });
   if (initScript) await page.addInitScript(initScript);
   page.requested = [];
   page.on('request', (request) => page.requested.push(request.url()));
