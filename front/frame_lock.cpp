@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "output/resampler.h"
+#include "output/device_resampler.h"
 
 namespace front {
 
@@ -23,7 +23,7 @@ FrameLock::Steer FrameLock::OnRetrace(uint64_t frame_samples, uint64_t card_samp
     const double left = smoothed_ - target_lead_;
     const double beyond = left - std::clamp(left, -DeadBandSamples, DeadBandSamples);
     const double trim = -beyond / (card_rate_hz_ * CorrectionSeconds);
-    steer.speed = 1.0 + std::clamp(trim, -output::Resampler::MaxSpeedTrim, output::Resampler::MaxSpeedTrim);
+    steer.speed = 1.0 + std::clamp(trim, -output::DeviceResampler::MaxSpeedTrim, output::DeviceResampler::MaxSpeedTrim);
     return steer;
 }
 

@@ -15,7 +15,7 @@ constexpr int FallbackRateHz = 48000;
 // 44100 and 48000 Hz: 17.4 and 16 ms). Each buffer the device asks for wakes the
 // card's emulator, and a CPU is slower for a while after each wake, so fewer,
 // larger requests cost less; what a key does to the music (the card's key stops
-// it) is heard within two buffers and the 5-6 ms the resampler reads ahead.
+// it) is heard within two buffers and the 0.3 ms the converter reads ahead.
 constexpr int MaxBufferMs = 19;
 constexpr Uint16 BufferStep = 256;
 
@@ -78,14 +78,8 @@ base::Status SdlAudio::Open(uint32_t source_rate_hz, Fill fill, bool start) {
         return failure;
     }
     fill_ = std::move(fill);
-    base::Result<std::unique_ptr<output::Resampler>> resampler = output::Resampler::ForDevice(
+    resampler_ = std::make_unique<output::DeviceResampler>(
         source_rate_hz, uint32_t(have.freq), [this](int16_t* out, size_t count) { FillSource(out, count); });
-    if (!resampler) {
-        Sdl().CloseAudioDevice(device);
-        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
-        return resampler.status();
-    }
-    resampler_ = std::move(*resampler);
     device_ = device;
     source_rate_hz_ = source_rate_hz;
     channels_ = have.channels;

@@ -1,9 +1,9 @@
 // The sound device: SDL2 plays at the device's own rate, and asks for samples
-// from its own thread every 16-17 ms (768 samples); with what the resampler reads
-// ahead, the card renders 21-23 ms before it is played.
+// from its own thread every 16-17 ms (768 samples); with what the converter reads
+// ahead, the card renders 16-18 ms before it is played.
 // The source renders mono 16-bit samples at its own rate (the FM card's
-// 49716 Hz); libsoxr converts them to the device's rate, so that SDL's own
-// converter never runs. SDL's types stay in this presenter.
+// 49716 Hz); output/device_resampler.h converts them to the device's rate, so
+// that SDL's own converter never runs. SDL's types stay in this presenter.
 #pragma once
 
 #include <atomic>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "front/sound_device.h"
-#include "output/resampler.h"
+#include "output/device_resampler.h"
 
 namespace front {
 
@@ -36,7 +36,7 @@ public:
     }
     uint64_t source_samples() const override { return source_samples_.load(); }
     double lead_samples() const override {
-        return buffer_ms_ * source_rate_hz_ / 1000 + output::Resampler::LookaheadInputSamples;
+        return buffer_ms_ * source_rate_hz_ / 1000 + output::DeviceResampler::LookaheadInputSamples;
     }
 
     // While locked the fill does not run: the main thread may touch what it uses.
@@ -54,7 +54,7 @@ private:
 
     uint32_t device_ = 0;  // SDL_AudioDeviceID
     Fill fill_;
-    std::unique_ptr<output::Resampler> resampler_;
+    std::unique_ptr<output::DeviceResampler> resampler_;
     int channels_ = 1;
     uint32_t source_rate_hz_ = 0;
     uint32_t device_rate_hz_ = 0;

@@ -1,6 +1,5 @@
-// The card's 49716 Hz to a device's or a file's rate: a tone keeps its pitch
-// and level, a file's length follows the ratio, and a pulled converter takes
-// the card's samples at the nominal ratio times the speed it is set to.
+// The card's 49716 Hz to a file's rate: a tone keeps its pitch and level, and
+// the file's length follows the ratio.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,27 +46,6 @@ TEST(Resampler, AFileKeepsTheTonesPitchLevelAndLength) {
         auto [pitch, level] = PitchAndLevel(out, rate);
         EXPECT_NEAR(pitch, 1000, 2) << rate;
         EXPECT_NEAR(level, 16000 / std::sqrt(2.0), 100) << rate;
-    }
-}
-
-TEST(Resampler, PulledItTakesTheCardsSamplesAtTheTrimmedRatio) {
-    for (double speed : {1.0, 1.004, 0.996}) {
-        size_t made = 0;
-        auto pulled = Resampler::ForDevice(CardRateHz, 48000, [&made](int16_t* out, size_t count) {
-            const std::vector<int16_t> tone = Tone(1000, made + count);
-            std::copy(tone.begin() + made, tone.end(), out);
-            made += count;
-        });
-        ASSERT_TRUE(pulled) << pulled.problem();
-        auto& resampler = *pulled;
-        resampler->SetSpeed(speed);
-        std::vector<int16_t> out(47 * 1024);  // about a second, in device buffers
-        for (size_t at = 0; at < out.size(); at += 1024) resampler->Pull(out.data() + at, 1024);
-        // What the converter holds back is at most one block of input.
-        EXPECT_NEAR(double(resampler->input_taken()), CardRateHz * speed * double(out.size()) / 48000, 300) << speed;
-        auto [pitch, level] = PitchAndLevel(out, 48000);
-        EXPECT_NEAR(pitch, 1000 * speed, 3) << speed;
-        EXPECT_NEAR(level, 16000 / std::sqrt(2.0), 150) << speed;
     }
 }
 
