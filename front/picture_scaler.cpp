@@ -111,6 +111,17 @@ void PictureChanges::Mark(std::span<const uint8_t> next, std::span<const uint8_t
     }
 }
 
+void PictureChanges::MarkArea(int x, int y, int width, int height) {
+    const int first_column = std::max(x, 0), last_column = std::min(x + width, width_) - 1;
+    const int first = std::max(y, 0), last = std::min(y + height, int(rows_.size())) - 1;
+    if (first_column > last_column || first > last) return;
+    for (int row = first; row <= last; ++row)
+        for (int block = first_column / BlockWidth; block <= last_column / BlockWidth; ++block)
+            Set(rows_[size_t(row)], block);
+    first_row_ = any() ? std::min(first_row_, first) : first;
+    last_row_ = std::max(last_row_, last);
+}
+
 void PictureChanges::CopyChanged(std::span<const uint8_t> next, std::span<uint8_t> shown) const {
     const size_t row_bytes = size_t(width_) * 3;
     for (int y = first_row_; y <= last_row_; ++y) {

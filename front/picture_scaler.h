@@ -43,6 +43,8 @@ public:
     void MarkAll();
     // Adds the blocks where `next` differs from `shown` (RGB pictures of the reset size).
     void Mark(std::span<const uint8_t> next, std::span<const uint8_t> shown);
+    // Adds the blocks that pixels x to x + width - 1 of rows y to y + height - 1 touch.
+    void MarkArea(int x, int y, int width, int height);
     // Copies the changed pixels of `next` into `shown`.
     void CopyChanged(std::span<const uint8_t> next, std::span<uint8_t> shown) const;
 

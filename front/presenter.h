@@ -20,6 +20,11 @@
 
 namespace front {
 
+// Pixels x to x + width - 1 of rows y to y + height - 1 of a picture.
+struct PictureArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 // A picture: `width` x `height` RGB, rows top to bottom, red, green, blue.
 // A source and a version that match an earlier picture's mean the same picture.
 struct Picture {
@@ -28,8 +33,13 @@ struct Picture {
     std::span<const uint8_t> rgb;
     const void* source = nullptr;  // what made it (the program's display, the ending screen)
     uint64_t version = 0;          // changes whenever its source's picture does
+    // Where a source that keeps track drew since its version before this one
+    // (version - 1): the only places where the two can differ. Unknown, anywhere.
+    std::span<const PictureArea> drawn;
+    bool drawn_known = false;
 
     bool SameAs(const Picture& other) const { return source == other.source && version == other.version; }
+    bool Follows(const Picture& other) const { return source == other.source && version == other.version + 1; }
 };
 
 // The text screen, for a presenter that draws characters instead of pixels.

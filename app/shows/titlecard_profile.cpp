@@ -1,5 +1,6 @@
 // The title card's profile: the colour text screen, the BIOS key buffer, and
 // the FM card that plays its song.
+#include <array>
 #include <optional>
 
 #include "app/shows/show_profile.h"
@@ -20,7 +21,16 @@ class TextFrame : public front::FrameSource {
 public:
     front::Picture Rgb() override {
         std::span<const uint8_t> rgb = cache_.Render(hw::model::TheVga(), hw::model::TheTextScreen().memory);
-        return {hw::model::TextPictureWidth, hw::model::TextPictureHeight, rgb, &cache_, cache_.version()};
+        // The cells the cache drew again, a box of them a row.
+        size_t areas = 0;
+        for (int row = 0; row < hw::model::TextScreen::Rows; ++row) {
+            const hw::model::CellSpan& cells = cache_.drawn()[size_t(row)];
+            if (cells.empty()) continue;
+            drawn_[areas++] = {cells.first * hw::model::TextCellWidth, row * hw::model::TextCellHeight,
+                               (cells.last - cells.first + 1) * hw::model::TextCellWidth, hw::model::TextCellHeight};
+        }
+        return {hw::model::TextPictureWidth, hw::model::TextPictureHeight, rgb, &cache_, cache_.version(),
+                std::span<const front::PictureArea>(drawn_.data(), areas), true};
     }
     const front::TextCells* Text() override {
         const hw::model::Vga& vga = hw::model::TheVga();
@@ -31,6 +41,7 @@ public:
 
 private:
     hw::model::TextPictureCache cache_;
+    std::array<front::PictureArea, hw::model::TextScreen::Rows> drawn_;
     std::optional<front::TextCells> cells_;
 };
 

@@ -48,6 +48,7 @@ void GoWithoutAutolaunchedBus() {
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
+
 }  // namespace
 
 base::Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowSettings& settings) {
@@ -151,8 +152,12 @@ void SdlWindow::Draw(FrameSource& frame) {
     SetPicture(picture.width, picture.height);
     // An unchanged picture is the one shown: nothing to compare.
     if (have_picture_ && picture.SameAs(taken_)) return;
+    const bool next_version = have_picture_ && picture.drawn_known && picture.Follows(taken_);
     taken_ = picture;
-    if (have_picture_) {
+    if (next_version) {
+        // The source says where it drew since the picture shown: only there can they differ.
+        for (const PictureArea& area : picture.drawn) changes_.MarkArea(area.x, area.y, area.width, area.height);
+    } else if (have_picture_) {
         changes_.Mark(picture.rgb, shown_);
     } else {
         changes_.MarkAll();
@@ -269,7 +274,7 @@ void SdlWindow::Show() {
 
 Picture SdlWindow::OnScreen() const {
     if (!have_picture_) return {};
-    return {picture_width_, picture_height_, shown_, this, 0};
+    return {picture_width_, picture_height_, shown_, this, 0, {}, false};
 }
 
 void SdlWindow::ToggleFullscreen() {

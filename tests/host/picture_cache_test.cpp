@@ -95,5 +95,35 @@ TEST(PictureCache, TextPictureIsTheWholeDrawingAndItsVersionMovesOnlyWithIt) {
     }
 }
 
+TEST(PictureCache, TextPictureSaysWhichCellsItDrewAgain) {
+    Vga vga;
+    TextScreen text;
+    TextPictureCache cache;
+    auto drawn = [&cache](int row) { return std::pair{cache.drawn()[size_t(row)].first, cache.drawn()[size_t(row)].last}; };
+    auto drawn_rows = [&cache] {
+        int rows = 0;
+        for (const CellSpan& span : cache.drawn()) rows += !span.empty();
+        return rows;
+    };
+    cache.Render(vga, text.memory);
+    EXPECT_EQ(drawn_rows(), TextScreen::Rows) << "the first picture draws every cell";
+    EXPECT_EQ(drawn(24), std::pair(0, 79));
+
+    text.memory[2 * (80 + 1)] = 'A';            // row 1, column 1
+    text.memory[2 * (80 + 5) + 1] = 0x1E;       // row 1, column 5
+    text.memory[2 * (24 * 80 + 79)] = 'Z';      // the last cell
+    cache.Render(vga, text.memory);
+    EXPECT_EQ(drawn_rows(), 2);
+    EXPECT_EQ(drawn(1), std::pair(1, 5));
+    EXPECT_EQ(drawn(24), std::pair(79, 79));
+
+    cache.Render(vga, text.memory);
+    EXPECT_EQ(drawn_rows(), 0) << "nothing changed";
+
+    SetDac(vga, vga.DacEntryOf(1), 30);
+    cache.Render(vga, text.memory);
+    EXPECT_EQ(drawn_rows(), TextScreen::Rows) << "a text colour changed";
+}
+
 }  // namespace
 }  // namespace hw::model

@@ -62,15 +62,20 @@ std::span<const uint8_t> TextPictureCache::Render(const Vga& vga, std::span<cons
     valid_ = valid_ && std::equal(colours.begin(), colours.end(), colours_.begin(), same);
     colours_ = colours;
     bool changed = !valid_;
-    for (int row = 0; row < Rows; ++row)
+    for (int row = 0; row < Rows; ++row) {
+        CellSpan& drawn = drawn_[size_t(row)];
+        drawn = {};
         for (int column = 0; column < Columns; ++column) {
             size_t cell = (size_t(row) * Columns + column) * 2;
             if (valid_ && memory[cell] == drawn_from_[cell] && memory[cell + 1] == drawn_from_[cell + 1]) continue;
             DrawCell(vga, memory[cell], memory[cell + 1], column * TextCellWidth, row * TextCellHeight, rgb_);
             drawn_from_[cell] = memory[cell];
             drawn_from_[cell + 1] = memory[cell + 1];
+            if (drawn.empty()) drawn.first = column;
+            drawn.last = column;
             changed = true;
         }
+    }
     valid_ = true;
     if (changed) ++version_;
     return rgb_;

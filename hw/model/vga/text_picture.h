@@ -35,6 +35,13 @@ Rgb8 TextColour(const Vga& vga, int index);
 // rows top to bottom.
 void RenderTextScreen(const Vga& vga, std::span<const uint8_t> memory, std::span<uint8_t> rgb);
 
+// Columns `first` to `last` of a text row; none when first > last.
+struct CellSpan {
+    int first = 0;
+    int last = -1;
+    bool empty() const { return first > last; }
+};
+
 // The text screen's picture for a viewer that takes every frame: only the cells
 // whose character or attribute changed since the last picture are drawn again
 // (all of them when a text colour changed).
@@ -45,9 +52,13 @@ public:
     std::span<const uint8_t> Render(const Vga& vga, std::span<const uint8_t> memory);
     // Changes whenever Render changes the picture (from 1 on, after the first).
     uint64_t version() const { return version_; }
+    // The cells the last Render drew, a span of columns a row: the only places
+    // where its picture can differ from the version before.
+    const std::array<CellSpan, TextScreen::Rows>& drawn() const { return drawn_; }
 
 private:
     std::vector<uint8_t> rgb_;
+    std::array<CellSpan, TextScreen::Rows> drawn_{};
     std::array<uint8_t, TextScreen::Bytes> drawn_from_{};
     std::array<Rgb8, 16> colours_{};
     bool valid_ = false;
