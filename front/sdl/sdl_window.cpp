@@ -48,6 +48,24 @@ void GoWithoutAutolaunchedBus() {
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
+// SDL's X11 driver opens the X input method as it starts, for text input, and
+// libX11 then reads and parses the locale's whole compose table (800 KB for
+// en_US.UTF-8: 6 ms, most of SDL's start, before the window can open). The
+// programs take keys, never composed text, so SDL starts with an empty table
+// unless the user names one; children (ffmpeg) get the environment as it was.
+class WithoutComposeTable {
+public:
+    WithoutComposeTable() : set_(std::getenv(Variable) == nullptr && setenv(Variable, "/dev/null", 0) == 0) {}
+    ~WithoutComposeTable() {
+        if (set_) unsetenv(Variable);
+    }
+    WithoutComposeTable(const WithoutComposeTable&) = delete;
+    WithoutComposeTable& operator=(const WithoutComposeTable&) = delete;
+
+private:
+    static constexpr const char* Variable = "XCOMPOSEFILE";
+    bool set_;
+};
 
 }  // namespace
 
@@ -68,7 +86,11 @@ base::Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowSettings& s
     // The window surface is drawn by our own scaler: SDL must not put a GL renderer
     // (software GL on a machine without a GPU) behind it.
     Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const int started = [] {
+        WithoutComposeTable quick_start;
+        return Sdl().InitSubSystem(SDL_INIT_VIDEO);
+    }();
+    if (started != 0) {
         const char* display = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : std::getenv("DISPLAY");
         return base::Failure(std::string("cannot open a window on display ") + (display ? display : "?") + " (" +
                              Sdl().GetError() + ")");
