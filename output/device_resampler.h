@@ -6,8 +6,8 @@
 // of the two Nyquist frequencies, flat below it to 20 kHz at 48000 Hz (18 kHz at
 // 44100) and 80 dB down from 3.9 kHz above it; the chip's sound above 24 kHz can
 // only fold back above 20 kHz. The taps are tabled as 16-bit integers at 256
-// phases, interpolated between for any ratio: 16 KB that a wake finds in the
-// first-level cache. The device's requests wake the emulator, and a CPU runs
+// phases, interpolated between for any ratio, and the arithmetic is integer, in
+// fixed point: 16 KB of table that a wake finds in the first-level cache. The device's requests wake the emulator, and a CPU runs
 // slower after each wake, so the less each wake touches the less it costs (a
 // general converter's variable-rate mode cost a sixth of the card's whole
 // window). It reads only half its length ahead (0.3 ms of the card) and asks the
@@ -41,20 +41,24 @@ public:
 
     static constexpr int Taps = 32;
     static constexpr int Phases = 256;
-    // What the filter reads ahead of the sample it makes: half its length, and
-    // under one sample more for the ratio's glide.
-    static constexpr double LookaheadInputSamples = Taps / 2 + 1;
+    // What the filter has read ahead of the card's time of the output made, about:
+    // half its length.
+    static constexpr double LookaheadInputSamples = Taps / 2;
 
 private:
     static int64_t Dot(const int16_t* taps, const int16_t* window);
 
     Source source_;
-    double nominal_step_;        // input samples per output sample at speed 1
-    double step_;                // the step now, gliding to target_step_
-    double target_step_;
+    double nominal_step_;  // input samples per output sample at speed 1
+    // In input samples with 32 bits of fraction: the step now, gliding to
+    // target_step_ by at most slew_ a sample, and where the next output sample lies
+    // in input_.
+    uint64_t step_;
+    uint64_t target_step_;
+    uint64_t slew_;
     std::vector<int16_t> kernel_;  // (Phases + 1) rows of Taps, in units of 1/32768
     std::vector<int16_t> input_;   // the input not yet left behind
-    double position_ = 0;        // of the next output sample, in input_'s samples
+    uint64_t position_ = 0;
     uint64_t input_taken_ = 0;
 };
 
