@@ -82,9 +82,10 @@ DeviceResampler::DeviceResampler(uint32_t input_rate_hz, uint32_t output_rate_hz
     position_ = uint64_t(Taps / 2 - 1) << FractionBits;
 }
 
-int64_t DeviceResampler::Dot(const int16_t* taps, const int16_t* window) {
+[[gnu::noinline]] int64_t DeviceResampler::Dot(const int16_t* taps, const int16_t* window) {
     // 16-bit products summed in 32 bits, which the compiler makes multiply-adds
-    // of 8 lanes, a half of the taps at a time: a whole row's magnitudes sum to
+    // of 8 lanes (kept out of line: unrolled into its caller it was left scalar),
+    // a half of the taps at a time: a whole row's magnitudes sum to
     // as much as 2.4 (the phases between two samples ring most), which a full-scale
     // input of the worst signs would take past 32 bits, but a half's stay under
     // 1.35 for any device rate.
