@@ -26,7 +26,7 @@ public:
         draw_(rgb_, on);
         ++version_;
     }
-    Picture Rgb() override { return {width_, height_, rgb_, this, version_, {}, false}; }
+    Picture Rgb() override { return {width_, height_, rgb_, this, version_, {}}; }
 
 private:
     std::function<void(std::span<uint8_t>, bool)> draw_;

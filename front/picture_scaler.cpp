@@ -106,8 +106,7 @@ void PictureChanges::Mark(std::span<const uint8_t> next, std::span<const uint8_t
         if (std::memcmp(a, b, row_bytes) == 0) continue;
         for (size_t at = 0, block = 0; at < row_bytes; at += BlockBytes, ++block)
             if (std::memcmp(a + at, b + at, std::min(BlockBytes, row_bytes - at)) != 0) Set(rows_[y], int(block));
-        first_row_ = any() ? std::min(first_row_, int(y)) : int(y);
-        last_row_ = std::max(last_row_, int(y));
+        AddRows(int(y), int(y));
     }
 }
 
@@ -118,6 +117,10 @@ void PictureChanges::MarkArea(int x, int y, int width, int height) {
     for (int row = first; row <= last; ++row)
         for (int block = first_column / BlockWidth; block <= last_column / BlockWidth; ++block)
             Set(rows_[size_t(row)], block);
+    AddRows(first, last);
+}
+
+void PictureChanges::AddRows(int first, int last) {
     first_row_ = any() ? std::min(first_row_, first) : first;
     last_row_ = std::max(last_row_, last);
 }

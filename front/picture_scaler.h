@@ -65,6 +65,7 @@ public:
     }
 
 private:
+    void AddRows(int first, int last);  // rows first to last have changed blocks
     static constexpr int WordBits = 64;
     using Blocks = std::array<uint64_t, MaxBlocks / WordBits>;
     static bool Test(const Blocks& blocks, int block) {

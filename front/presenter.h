@@ -34,9 +34,9 @@ struct Picture {
     const void* source = nullptr;  // what made it (the program's display, the ending screen)
     uint64_t version = 0;          // changes whenever its source's picture does
     // Where a source that keeps track drew since its version before this one
-    // (version - 1): the only places where the two can differ. Unknown, anywhere.
+    // (version - 1): the only places where the two can differ. Empty where the
+    // source does not say (a new version has always drawn somewhere).
     std::span<const PictureArea> drawn;
-    bool drawn_known = false;
 
     bool SameAs(const Picture& other) const { return source == other.source && version == other.version; }
     bool Follows(const Picture& other) const { return source == other.source && version == other.version + 1; }

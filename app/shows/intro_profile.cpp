@@ -27,7 +27,7 @@ class GraphicsFrame : public front::FrameSource {
 public:
     front::Picture Rgb() override {
         std::span<const uint8_t> rgb = cache_.Render(hw::model::TheVga());
-        return {hw::model::GraphicsPictureWidth, hw::model::GraphicsPictureHeight, rgb, &cache_, cache_.version(), {}, false};
+        return {hw::model::GraphicsPictureWidth, hw::model::GraphicsPictureHeight, rgb, &cache_, cache_.version(), {}};
     }
 
 private:

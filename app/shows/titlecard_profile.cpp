@@ -30,7 +30,7 @@ public:
                                (cells.last - cells.first + 1) * hw::model::TextCellWidth, hw::model::TextCellHeight};
         }
         return {hw::model::TextPictureWidth, hw::model::TextPictureHeight, rgb, &cache_, cache_.version(),
-                std::span<const front::PictureArea>(drawn_.data(), areas), true};
+                std::span<const front::PictureArea>(drawn_.data(), areas)};
     }
     const front::TextCells* Text() override {
         const hw::model::Vga& vga = hw::model::TheVga();

@@ -53,19 +53,12 @@ void GoWithoutAutolaunchedBus() {
 // en_US.UTF-8: 6 ms, most of SDL's start, before the window can open). The
 // programs take keys, never composed text, so SDL starts with an empty table
 // unless the user names one; children (ffmpeg) get the environment as it was.
-class WithoutComposeTable {
-public:
-    WithoutComposeTable() : set_(std::getenv(Variable) == nullptr && setenv(Variable, "/dev/null", 0) == 0) {}
-    ~WithoutComposeTable() {
-        if (set_) unsetenv(Variable);
-    }
-    WithoutComposeTable(const WithoutComposeTable&) = delete;
-    WithoutComposeTable& operator=(const WithoutComposeTable&) = delete;
-
-private:
-    static constexpr const char* Variable = "XCOMPOSEFILE";
-    bool set_;
-};
+int InitVideoWithoutComposeTable() {
+    const bool set = std::getenv("XCOMPOSEFILE") == nullptr && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    const int started = Sdl().InitSubSystem(SDL_INIT_VIDEO);
+    if (set) unsetenv("XCOMPOSEFILE");
+    return started;
+}
 
 }  // namespace
 
@@ -86,11 +79,7 @@ base::Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowSettings& s
     // The window surface is drawn by our own scaler: SDL must not put a GL renderer
     // (software GL on a machine without a GPU) behind it.
     Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const int started = [] {
-        WithoutComposeTable quick_start;
-        return Sdl().InitSubSystem(SDL_INIT_VIDEO);
-    }();
-    if (started != 0) {
+    if (InitVideoWithoutComposeTable() != 0) {
         const char* display = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : std::getenv("DISPLAY");
         return base::Failure(std::string("cannot open a window on display ") + (display ? display : "?") + " (" +
                              Sdl().GetError() + ")");
@@ -174,7 +163,7 @@ void SdlWindow::Draw(FrameSource& frame) {
     SetPicture(picture.width, picture.height);
     // An unchanged picture is the one shown: nothing to compare.
     if (have_picture_ && picture.SameAs(taken_)) return;
-    const bool next_version = have_picture_ && picture.drawn_known && picture.Follows(taken_);
+    const bool next_version = have_picture_ && !picture.drawn.empty() && picture.Follows(taken_);
     taken_ = picture;
     if (next_version) {
         // The source says where it drew since the picture shown: only there can they differ.
@@ -296,7 +285,7 @@ void SdlWindow::Show() {
 
 Picture SdlWindow::OnScreen() const {
     if (!have_picture_) return {};
-    return {picture_width_, picture_height_, shown_, this, 0, {}, false};
+    return {picture_width_, picture_height_, shown_, this, 0, {}};
 }
 
 void SdlWindow::ToggleFullscreen() {

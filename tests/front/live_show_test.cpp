@@ -38,7 +38,7 @@ public:
 // The program's display: a picture whose version is the frame that drew it.
 class CountingFrame : public FrameSource {
 public:
-    Picture Rgb() override { return {2, 1, rgb_, this, version, {}, false}; }
+    Picture Rgb() override { return {2, 1, rgb_, this, version, {}}; }
     uint64_t version = 0;
 
 private:

@@ -20,14 +20,13 @@ class ChangingPicture : public FrameSource {
 public:
     std::vector<uint8_t> rgb = std::vector<uint8_t>(size_t(Width) * Height * 3, 0);
     uint64_t version = 1;
-    std::vector<PictureArea> drawn;
-    bool drawn_known = false;
+    std::vector<PictureArea> drawn;  // none: it does not say
 
     void Paint(const PictureArea& area, uint8_t red) {
         for (int y = area.y; y < area.y + area.height; ++y)
             for (int x = area.x; x < area.x + area.width; ++x) rgb[(size_t(y) * Width + size_t(x)) * 3] = red;
     }
-    Picture Rgb() override { return {Width, Height, rgb, this, version, drawn, drawn_known}; }
+    Picture Rgb() override { return {Width, Height, rgb, this, version, drawn}; }
 };
 
 TEST(WindowPicture, EndsWithTheSourcesPictureWhetherItSaysWhereItDrewOrNot) {
@@ -51,7 +50,6 @@ TEST(WindowPicture, EndsWithTheSourcesPictureWhetherItSaysWhereItDrewOrNot) {
     const PictureArea cells[] = {{9, 16, 9, 16}, {711, 384, 9, 16}};
     for (const PictureArea& cell : cells) source.Paint(cell, 200);
     source.drawn.assign(std::begin(cells), std::end(cells));
-    source.drawn_known = true;
     source.version = 2;
     window.Draw(source);
     window.Show();
@@ -71,7 +69,6 @@ TEST(WindowPicture, EndsWithTheSourcesPictureWhetherItSaysWhereItDrewOrNot) {
     // A source that does not say.
     source.Paint({0, 399, Width, 1}, 70);
     source.drawn.clear();
-    source.drawn_known = false;
     source.version = 5;
     window.Draw(source);
     window.Show();
